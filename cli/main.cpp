@@ -1,0 +1,184 @@
+// `vok`: run and check VOK programs in a terminal.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json_dump.h"
+#include "terminal.h"
+#include "vok/vok.h"
+
+namespace {
+
+using namespace vok;
+using namespace vok::cli;
+
+constexpr int EXIT_CLEAN = 0;
+constexpr int EXIT_DIAGNOSTICS = 1;
+constexpr int EXIT_USAGE = 2;
+
+constexpr std::string_view HELP =
+    R"(VOK 命令行工具：在终端里运行和检查 VOK 程序（.okv 文件，第一行必须是 /being/）。
+
+用法:
+  vok run [--json] [--color=auto|always|never] 文件
+  vok parse [--json] 文件
+  vok --version
+  vok --help
+
+命令:
+  run     运行程序。print 的内容边运行边显示，带颜色（c=31 这类色号）；
+          input("提示") 会在终端提问并读取一行回答；按 Ctrl+C 停止运行。
+          出错时把错误写到标准错误，格式为 "[第 N 行] 错误信息"。
+  parse   只检查语法，不运行。没有问题时显示语句数量，有问题时列出全部错误。
+
+选项:
+  --json          以 JSON 输出结果，给工具和测试读取：
+                  run:   {"output", "errors", "buttons", "moves", "popups", "env"}
+                  parse: {"errors": [...]} 或 {"statements": [...]}
+                  run --json 时 input 的回答从标准输入逐行读取（读完后得到空文本）。
+  --color=模式    auto（默认，输出到终端时才上色）、always（总是上色）、never（不上色）。
+  文件            程序文件路径；写 - 表示从标准输入读取程序。
+
+退出状态:
+  0  运行（或检查）顺利完成
+  1  程序有错误（语法错误或运行时错误）
+  2  用法错误，或文件无法读取
+
+例子:
+  vok run examples/hello.okv
+  vok run --json examples/hello.okv
+  vok parse --json 我的程序.okv
+)";
+
+struct Options {
+    std::string command;
+    std::string file;
+    bool json = false;
+    ColorMode color = ColorMode::automatic;
+};
+
+int usage_error(const std::string& message) {
+    std::cerr << "vok: " << message << "\n用 vok --help 查看用法。\n";
+    return EXIT_USAGE;
+}
+
+std::optional<ColorMode> color_mode(std::string_view value) {
+    if (value == "auto") return ColorMode::automatic;
+    if (value == "always") return ColorMode::always;
+    if (value == "never") return ColorMode::never;
+    return std::nullopt;
+}
+
+// Reads the options after the command; an error message when they make no sense.
+std::optional<std::string> read_options(const std::vector<std::string>& args, Options& options) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--json") {
+            options.json = true;
+        } else if (arg.starts_with("--color=") && options.command == "run") {
+            auto mode = color_mode(std::string_view(arg).substr(8));
+            if (!mode)
+                return "--color 只能是 auto、always 或 never，而不是 '" + arg.substr(8) + "'";
+            options.color = *mode;
+        } else if (arg.size() > 1 && arg.front() == '-') {
+            return "不认识的选项 '" + arg + "'";
+        } else if (!options.file.empty()) {
+            return "只能给一个程序文件（多出来的是 '" + arg + "'）";
+        } else {
+            options.file = arg;
+        }
+    }
+    if (options.file.empty())
+        return "请给出要" + std::string(options.command == "run" ? "运行" : "检查") +
+               "的程序文件（或用 - 表示标准输入）";
+    return std::nullopt;
+}
+
+std::optional<std::string> read_program(const std::string& path, std::string& error) {
+    std::ostringstream contents;
+    if (path == "-") {
+        contents << std::cin.rdbuf();
+        std::cin.clear();
+        return contents.str();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "无法读取文件 '" + path + "'：" + std::strerror(errno);
+        return std::nullopt;
+    }
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+void print_diagnostics(const std::vector<Diagnostic>& errors) {
+    for (const Diagnostic& d : errors)
+        std::cerr << display_form(d) << '\n';
+}
+
+void print_json(const Json& json) {
+    std::cout << json.dump(2, ' ', false) << std::endl;
+}
+
+int run_command(const Options& options, const std::string& source) {
+    RunControl control;
+    control.interrupt = &install_interrupt_handler();
+    const Dict callbacks =
+        options.json ? json_callbacks() : terminal_callbacks(use_color(options.color));
+    RunResults results = run_vok(source, &callbacks, control);
+    if (options.json) {
+        print_json(run_to_json(results));
+    } else {
+        std::cout.flush();
+        print_diagnostics(results.errors);
+    }
+    return results.errors.empty() ? EXIT_CLEAN : EXIT_DIAGNOSTICS;
+}
+
+int parse_command(const Options& options, const std::string& source) {
+    const ParseResult parsed = parse(source);
+    if (options.json) {
+        print_json(parse_to_json(parsed));
+    } else if (parsed.ok()) {
+        std::cout << "语法检查通过：共 " << parsed.statements->size() << " 条顶层语句。\n";
+    } else {
+        print_diagnostics(parsed.errors);
+    }
+    return parsed.ok() ? EXIT_CLEAN : EXIT_DIAGNOSTICS;
+}
+
+int run_cli(const std::vector<std::string>& args) {
+    if (args.empty()) return usage_error("缺少命令");
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << HELP;
+        return EXIT_CLEAN;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        std::cout << VOK_VERSION << '\n';
+        return EXIT_CLEAN;
+    }
+    if (args[0] != "run" && args[0] != "parse")
+        return usage_error("不认识的命令 '" + args[0] + "'");
+    Options options;
+    options.command = args[0];
+    if (auto problem = read_options(args, options)) return usage_error(*problem);
+    std::string error;
+    auto source = read_program(options.file, error);
+    if (!source) {
+        std::cerr << "vok: " << error << '\n';
+        return EXIT_USAGE;
+    }
+    return options.command == "run" ? run_command(options, *source)
+                                    : parse_command(options, *source);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_cli(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,26 @@
+// The console host's side of a run: live coloured output, input from the terminal, Ctrl+C.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "vok/value.h"
+
+namespace vok::cli {
+
+enum class ColorMode { automatic, always, never };
+
+// Whether printed lines get their colour sequences on this standard output.
+bool use_color(ColorMode mode);
+
+// Ctrl+C asks the run to stop; a second Ctrl+C ends the process at once.
+const std::atomic<bool>& install_interrupt_handler();
+
+// Host callbacks for a run in the terminal: prints go to standard output as they happen,
+// input prompts there and reads a line from standard input.
+Dict terminal_callbacks(bool color);
+// Host callbacks for a JSON run: no print callback (the output list is the record), input
+// answers from standard input lines with the prompt on standard error.
+Dict json_callbacks();
+
+}  // namespace vok::cli

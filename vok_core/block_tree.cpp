@@ -1,0 +1,162 @@
+#include "block_tree.h"
+
+#include <set>
+
+#include "messages.h"
+#include "vok/printing.h"
+
+namespace vok {
+
+namespace {
+
+bool is_block_head(StmtKind k) {
+    return k == StmtKind::IF || k == StmtKind::FOR_N || k == StmtKind::FOR_C || k == StmtKind::ELSE;
+}
+
+bool is_button(const Node& n) {
+    return n.kind() == StmtKind::BUTTON || n.kind() == StmtKind::ITEM;
+}
+
+struct Frame {
+    NodeList* list;
+    int indent;
+};
+
+// An `else` continues the last `if` of the list it stands in.
+void attach_else(const LineEntry& entry, NodeList& parent, std::vector<Frame>& stack,
+                 std::vector<Diagnostic>& faults) {
+    for (auto it = parent.rbegin(); it != parent.rend(); ++it) {
+        if ((*it)->kind() != StmtKind::IF) continue;
+        if (!(*it)->else_body()->empty()) {
+            faults.push_back({entry.line, msg::second_else()});
+            return;
+        }
+        stack.push_back({(*it)->else_body().get(), entry.indent});
+        return;
+    }
+    faults.push_back({entry.line, msg::else_without_if()});
+}
+
+// Depth first, each statement before its body and its body before its else part.
+Node* find_button(const NodeList& list, std::string_view name) {
+    for (const NodePtr& node : list) {
+        if (is_button(*node) && printed_name(*node) == name) return node.get();
+        if (Node* found = find_button(*node->body(), name)) return found;
+        if (Node* found = find_button(*node->else_body(), name)) return found;
+    }
+    return nullptr;
+}
+
+struct HideOrderWalk {
+    const std::map<std::string, int>& button_lines;
+    std::vector<Diagnostic>& faults;
+
+    void walk(const NodeList& list, std::set<std::string>& declared, bool in_handler) {
+        for (const NodePtr& node : list) {
+            switch (node->kind()) {
+                case StmtKind::BUTTON:
+                case StmtKind::ITEM: {
+                    declared.insert(printed_name(*node));
+                    std::set<std::string> copy = declared;
+                    walk(*node->body(), copy, true);
+                    break;
+                }
+                case StmtKind::HIDE:
+                case StmtKind::SHOW:
+                    if (!in_handler) check(*node, declared);
+                    break;
+                case StmtKind::IF:
+                case StmtKind::FOR_N:
+                case StmtKind::FOR_C:
+                    walk(*node->body(), declared, in_handler);
+                    walk(*node->else_body(), declared, in_handler);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void check(const Node& node, const std::set<std::string>& declared) {
+        const std::string target = field_text(node, "target");
+        auto it = button_lines.find(target);
+        if (it == button_lines.end() || declared.contains(target)) return;
+        faults.push_back({node.line(), msg::used_before_declaration(node.kind() == StmtKind::HIDE,
+                                                                    target, it->second)});
+    }
+};
+
+}  // namespace
+
+std::string field_text(const Node& node, std::string_view field) {
+    const Value* v = node.find(field);
+    if (!v || v->is_none()) return {};
+    return v->is_text() ? v->text() : printed_form(*v);
+}
+
+std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat) {
+    std::vector<Diagnostic> faults;
+    for (std::size_t i = 0; i + 1 < flat.size(); ++i) {
+        const LineEntry& head = flat[i];
+        const LineEntry& next = flat[i + 1];
+        if (!is_block_head(head.node->kind()) || is_block_head(next.node->kind())) continue;
+        if (next.indent > head.indent) continue;
+        faults.push_back({next.line, head.node->kind() == StmtKind::ELSE
+                                         ? msg::indent_after_else(next.line)
+                                         : msg::indent_after_head(next.line)});
+    }
+    return faults;
+}
+
+NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults) {
+    auto root = new_node_list();
+    std::vector<Frame> stack{{root.get(), -1}};
+    for (const LineEntry& entry : flat) {
+        while (stack.size() > 1 && entry.indent <= stack.back().indent)
+            stack.pop_back();
+        NodeList& parent = *stack.back().list;
+        Node& node = *entry.node;
+        switch (node.kind()) {
+            case StmtKind::ELSE:
+                attach_else(entry, parent, stack, faults);
+                break;
+            case StmtKind::IF:
+                node.set_else_body(new_node_list());
+                [[fallthrough]];
+            case StmtKind::FOR_N:
+            case StmtKind::FOR_C:
+            case StmtKind::BUTTON:
+            case StmtKind::ITEM:
+                node.set_body(new_node_list());
+                parent.push_back(entry.node);
+                stack.push_back({node.body().get(), entry.indent});
+                break;
+            default:
+                parent.push_back(entry.node);
+                break;
+        }
+    }
+    return root;
+}
+
+void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
+                         std::vector<Diagnostic>& faults) {
+    for (const LineEntry& entry : flat) {
+        if (entry.node->kind() != StmtKind::TOUCH) continue;
+        const std::string target = field_text(*entry.node, "target");
+        Node* button = find_button(tree, target);
+        if (!button) {
+            faults.push_back({entry.line, msg::touch_without_target(target)});
+            continue;
+        }
+        button->set_touch(std::make_shared<NodeList>(*entry.node->body()));
+    }
+}
+
+void _check_hide_order(const NodeList& tree, const std::map<std::string, int>& button_lines,
+                       std::vector<Diagnostic>& faults) {
+    std::set<std::string> declared;
+    HideOrderWalk{button_lines, faults}.walk(tree, declared, false);
+}
+
+}  // namespace vok

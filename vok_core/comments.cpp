@@ -1,0 +1,46 @@
+#include "comments.h"
+
+#include "text.h"
+
+namespace vok {
+
+namespace {
+constexpr std::string_view ARROW = "\xE2\x86\x90";  // ← U+2190
+}
+
+std::string _strip_inline_comments(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    char quote = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (quote) {
+            out += c;
+            if (c == quote) quote = 0;
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            out += c;
+            ++i;
+        } else if (line.substr(i).starts_with(ARROW)) {
+            break;
+        } else if (c == '^') {
+            // A `^` with a later `^` opens a comment through that one, whatever lies between.
+            const std::size_t close = line.find('^', i + 1);
+            if (close == std::string_view::npos) {
+                out += c;
+                ++i;
+            } else {
+                i = close + 1;
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    out.resize(text::rstrip(out).size());
+    return out;
+}
+
+}  // namespace vok

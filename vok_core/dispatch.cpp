@@ -1,0 +1,85 @@
+#include "dispatch.h"
+
+#include <array>
+
+#include "line_forms.h"
+#include "messages.h"
+
+namespace vok {
+
+namespace {
+
+RowResult old_comment(const LineInput& in, ParseState&) {
+    if (!in.text.starts_with("//")) return RowResult::pass();
+    return RowResult::fault(msg::old_comment(in.text));
+}
+
+RowResult plain_print(const LineInput& in, ParseState&) {
+    NodePtr node = parse_plain_print(in.text, in.number);
+    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
+}
+
+RowResult print_concat(const LineInput& in, ParseState&) {
+    NodePtr node = parse_print_concat(in.text, in.number);
+    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
+}
+
+RowResult print_string_read(const LineInput& in, ParseState&) {
+    NodePtr node = parse_print_string_read(in.text, in.number);
+    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
+}
+
+RowResult print_guards(const LineInput& in, ParseState&) {
+    return parse_print_guards(in.text, in.number);
+}
+
+RowResult count_loop(const LineInput& in, ParseState&) {
+    return parse_count_loop(in.text, in.number);
+}
+RowResult until_loop(const LineInput& in, ParseState&) {
+    return parse_until_loop(in.text, in.number);
+}
+RowResult if_head(const LineInput& in, ParseState&) {
+    return parse_if(in.text, in.number);
+}
+
+RowResult else_head(const LineInput& in, ParseState&) {
+    if (in.text != "else:") return RowResult::pass();
+    return RowResult::ok(Node::make(StmtKind::ELSE, in.number));
+}
+
+RowResult assignment(const LineInput& in, ParseState&) {
+    return parse_assignment(in.text, in.number, /*split_concat=*/true);
+}
+
+RowResult bad_assignment_target(const LineInput& in, ParseState&) {
+    return parse_bad_assignment_target(in.text, in.number);
+}
+
+// Rows in the order of the language. The stage, import, device, popup, function, library and
+// string-command rows slot in between these as their statement families arrive.
+constexpr std::array ROWS = {
+    DispatchRow{"old // comment", old_comment},                      // 1
+    DispatchRow{"plain print", plain_print},                         // 2
+    DispatchRow{"print with joined parts", print_concat},            // 3
+    DispatchRow{"string read inside print", print_string_read},      // 4
+    DispatchRow{"print guards", print_guards},                       // 5, 6
+    DispatchRow{"counted loop", count_loop},                         // 8
+    DispatchRow{"until-loop", until_loop},                           // 9
+    DispatchRow{"if", if_head},                                      // 10
+    DispatchRow{"else", else_head},                                  // 11
+    DispatchRow{"assignment", assignment},                           // 35
+    DispatchRow{"assignment to a bad name", bad_assignment_target},  // 36
+};
+
+}  // namespace
+
+RowResult dispatch_line(const LineInput& line, ParseState& state) {
+    for (const DispatchRow& row : ROWS) {
+        RowResult result = row.form(line, state);
+        if (result.applies()) return result;
+    }
+    return RowResult::pass();
+}
+
+}  // namespace vok

@@ -1,0 +1,80 @@
+// The executor frame: what running one statement needs and what it gives back.
+//
+// Statement rules return an Outcome: nothing, an error text (which the list level pairs with
+// the statement's line), a ready diagnostic, or one of the two ways a run is cut short (a user
+// interrupt, an unexpected failure). Outcomes travel up through the statement lists as values;
+// no exception crosses a rule.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "vok/run.h"
+
+namespace vok {
+
+class [[nodiscard]] Outcome {
+  public:
+    enum class Kind { ok, text, diagnostic, interrupt, failure };
+
+    static Outcome ok() { return {}; }
+    static Outcome error(std::string message) { return {Kind::text, -1, std::move(message)}; }
+    static Outcome diagnostic(int line, std::string message) {
+        return {Kind::diagnostic, line, std::move(message)};
+    }
+    static Outcome interrupt() { return {Kind::interrupt, -1, {}}; }
+    static Outcome failure(std::string detail) { return {Kind::failure, -1, std::move(detail)}; }
+
+    Kind kind() const { return kind_; }
+    bool is_ok() const { return kind_ == Kind::ok; }
+    // Ends the whole run, not just the statement.
+    bool is_abort() const { return kind_ == Kind::interrupt || kind_ == Kind::failure; }
+    int line() const { return line_; }
+    const std::string& message() const { return message_; }
+
+  private:
+    Outcome() = default;
+    Outcome(Kind kind, int line, std::string message)
+        : kind_(kind), line_(line), message_(std::move(message)) {}
+    Kind kind_ = Kind::ok;
+    int line_ = -1;
+    std::string message_;
+};
+
+// One run's (or one handler's) shared state.
+struct Exec {
+    DictPtr env;
+    Output& output;
+    ListPtr buttons;
+    ListPtr registry;
+    ListPtr moves;
+    ListPtr popups;
+    const RunControl& control;
+    int call_depth = 0;
+
+    // The host lock, held while a statement works on shared state; empty without one.
+    std::unique_lock<std::mutex> lock() const {
+        return control.host_lock ? std::unique_lock(*control.host_lock)
+                                 : std::unique_lock<std::mutex>();
+    }
+    bool interrupted() const { return control.interrupt && control.interrupt->load(); }
+};
+
+// A text error becomes a diagnostic at the statement's line; other outcomes pass unchanged.
+Outcome _as_err(const Node& node, Outcome outcome);
+
+// Runs a statement list in order, pairing each glide with the pause after it.
+Outcome _run_nodes(const NodeList& nodes, Exec& exec);
+// Runs one statement by its kind.
+Outcome _run_node(const Node& node, Exec& exec);
+
+// Appends an output entry and hands it to the host's print callback.
+void _emit_output(std::string text, std::optional<int> color, Exec& exec);
+
+// Truth of a value in a condition.
+bool truth(const Value& value);
+
+// A host callback from the environment, when the entry holds one.
+const Callable* host_callback(const Dict& env, std::string_view key);
+
+}  // namespace vok

@@ -1,0 +1,22 @@
+// The run-time rules of the statement kinds, called by the executor frame.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "eval.h"
+#include "exec.h"
+
+namespace vok {
+
+Outcome _exec_assign(const Node& node, Exec& exec);
+Outcome _exec_print(const Node& node, Exec& exec);
+
+// The string and list commands.
+Outcome exec_string_read(const Node& node, Exec& exec);
+Outcome _exec_str_mutate(const Node& node, Exec& exec);
+// A reading command on the right of an assignment (/len/…, /str/…/N, /str/…/about/…), when
+// the text is one.
+std::optional<EvalResult> eval_string_read(std::string_view text, const Dict& env);
+
+}  // namespace vok

@@ -1,0 +1,109 @@
+// The executor frame: walking statement lists and handing each statement to its rule.
+#include "exec.h"
+#include "exec_rules.h"
+
+namespace vok {
+
+namespace {
+
+// A glide followed directly by a pause in the same list takes the pause as its duration; the
+// pause is then spent by the host's animation instead of the run.
+void pair_glide_with_wait(Node& move, Node& wait) {
+    move.set("duration", wait.get("seconds"));
+    wait.set("consumed", Value(true));
+}
+
+bool is_glide(const Node& node) {
+    return node.kind() == StmtKind::MOVE && truth(node.get("smooth", Value(false)));
+}
+
+}  // namespace
+
+Outcome _as_err(const Node& node, Outcome outcome) {
+    if (outcome.kind() != Outcome::Kind::text) return outcome;
+    return Outcome::diagnostic(node.line(), outcome.message());
+}
+
+Outcome _run_nodes(const NodeList& nodes, Exec& exec) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (exec.interrupted()) return Outcome::interrupt();
+        Node& node = *nodes[i];
+        if (i + 1 < nodes.size() && is_glide(node) && nodes[i + 1]->kind() == StmtKind::WAIT) {
+            auto guard = exec.lock();
+            pair_glide_with_wait(node, *nodes[i + 1]);
+        }
+        Outcome outcome = _as_err(node, _run_node(node, exec));
+        if (!outcome.is_ok()) return outcome;
+    }
+    return Outcome::ok();
+}
+
+Outcome _run_node(const Node& node, Exec& exec) {
+    switch (node.kind()) {
+        case StmtKind::ASSIGN:
+            return _exec_assign(node, exec);
+        case StmtKind::PRINT:
+        case StmtKind::PRINT_C:
+            return _exec_print(node, exec);
+        case StmtKind::STR_LEN:
+        case StmtKind::STR_CHAR:
+        case StmtKind::STR_ABOUT:
+            return exec_string_read(node, exec);
+        case StmtKind::STR_UPPER:
+        case StmtKind::STR_LOWER:
+        case StmtKind::STR_APPEND:
+        case StmtKind::STR_SETAT:
+            return _exec_str_mutate(node, exec);
+        // Kinds that steer the parser only, and kinds without an effect of their own.
+        default:
+            return Outcome::ok();
+    }
+}
+
+void _emit_output(std::string text, std::optional<int> color, Exec& exec) {
+    Value callback;
+    {
+        auto guard = exec.lock();
+        exec.output.push_back({text, color});
+        callback = exec.env->get("_print_cb");
+    }
+    if (!callback.is_callable()) return;
+    try {
+        const Value args[] = {Value(std::move(text)), color ? Value(*color) : Value()};
+        callback.callable().call(args);
+    } catch (...) {
+        // A failing print callback never stops the program: the entry is already recorded.
+    }
+}
+
+bool truth(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::none:
+            return false;
+        case Value::Kind::boolean:
+            return v.as_bool();
+        case Value::Kind::whole:
+            return v.as_small() != 0;
+        case Value::Kind::big:
+            return true;  // a big number is never zero
+        case Value::Kind::fraction:
+            return v.as_fraction() != 0.0;
+        case Value::Kind::text:
+            return !v.text().empty();
+        case Value::Kind::list:
+            return !v.list().empty();
+        case Value::Kind::dict:
+            return !v.dict().empty();
+        case Value::Kind::node_list:
+            return !v.node_list()->empty();
+        default:
+            return true;
+    }
+}
+
+const Callable* host_callback(const Dict& env, std::string_view key) {
+    const Value* v = env.find(key);
+    return v && v->is_callable() ? &v->callable() : nullptr;
+}
+
+}  // namespace vok

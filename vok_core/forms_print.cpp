@@ -1,0 +1,138 @@
+#include <array>
+
+#include "line_forms.h"
+#include "messages.h"
+#include "number.h"
+#include "pattern.h"
+#include "text.h"
+#include "vok/model.h"
+
+namespace vok {
+
+namespace {
+
+// What a plain print form captures, by group number.
+struct PrintForm {
+    Regex re;
+    int text = 0, ref = 0, index = 0, color = 0;
+    bool str_mode = false;
+};
+
+#define N "([A-Za-z_][A-Za-z0-9_]*)"
+#define C "\\s*c\\s*=\\s*(\\d+)"
+const std::array<PrintForm, 10>& plain_forms() {
+    static const std::array<PrintForm, 10> forms = {{
+        {Regex("^print\\s*\\(\\s*\"([^\"]*)\"\\s*\\)" C "\\s*$"), 1, 0, 0, 2},
+        {Regex("^print\\s*\\(\\s*\"([^\"]*)\"\\s*\\)\\s*$"), 1},
+        {Regex("^print\\s*\\(\\s*str\\s+" N "\\s*\\)" C "\\s*$"), 0, 1, 0, 2, true},
+        {Regex("^print\\s*\\(\\s*str\\s+" N "\\s*\\)\\s*$"), 0, 1, 0, 0, true},
+        {Regex("^print\\s*\\(\\s*int\\s+(\\d+)\\s+" N "\\s*\\)\\s*$"), 0, 2, 1},
+        {Regex("^print\\s*\\(\\s*int\\s+(\\d+)\\s+" N "\\s*\\)" C "\\s*$"), 0, 2, 1, 3},
+        {Regex("^print\\s*\\(\\s*" N "\\s*\\)\\s*$"), 0, 1},
+        {Regex("^print\\s*\\(\\s*" N "\\s*\\)" C "\\s*$"), 0, 1, 0, 2},
+        {Regex("^print\\s*\\(\\s*(-?\\d+(?:\\.\\d+)?)\\s*\\)" C "\\s*$"), 1, 0, 0, 2},
+        {Regex("^print\\s*\\(\\s*(-?\\d+(?:\\.\\d+)?)\\s*\\)\\s*$"), 1},
+    }};
+    return forms;
+}
+
+NodePtr print_node(const Match& m, int color_group, int line, std::vector<Field> fields) {
+    if (color_group == 0) return Node::make(StmtKind::PRINT, line, std::move(fields));
+    fields.emplace_back("color", whole_from_digits(m[color_group]));
+    return Node::make(StmtKind::PRINT_C, line, std::move(fields));
+}
+
+}  // namespace
+
+Value whole_from_digits(std::string_view digits) {
+    auto v = read_number(digits);
+    return v ? *v : Value(0);
+}
+
+NodePtr parse_plain_print(std::string_view text, int line) {
+    if (!text.starts_with("print")) return nullptr;
+    Match m;
+    for (const PrintForm& form : plain_forms()) {
+        if (!form.re.match(text, m)) continue;
+        std::vector<Field> fields;
+        if (form.text) {
+            fields.emplace_back("text", Value(m[form.text]));
+        } else {
+            fields.emplace_back("ref", Value(m[form.ref]));
+            if (form.index)
+                fields.emplace_back("list_index", whole_from_digits(m[form.index]));
+            else
+                fields.emplace_back("str_mode", Value(form.str_mode));
+        }
+        return print_node(m, form.color, line, std::move(fields));
+    }
+    return nullptr;
+}
+
+NodePtr parse_print_concat(std::string_view text, int line) {
+    static const Regex re("^print\\s*\\(\\s*(.+?)\\s*\\)(?:" C ")?\\s*$");
+    Match m;
+    if (!text.starts_with("print") || !re.match(text, m)) return nullptr;
+    auto parts = _parse_concat_parts(m[1]);
+    if (!parts) return nullptr;
+    return print_node(m, m.matched(2) ? 2 : 0, line, {{"concat", std::move(*parts)}});
+}
+#undef C
+
+NodePtr parse_print_string_read(std::string_view text, int line) {
+    static const Regex len_re("^print\\s*\\(\\s*/len/" N "\\s*\\)\\s*$");
+    static const Regex char_re("^print\\s*\\(\\s*/str/" N "/(\\d+)\\s*\\)\\s*$");
+    static const Regex about_re("^print\\s*\\(\\s*/str/" N "/about/(.+?)\\s*\\)\\s*$");
+    Match m;
+    if (len_re.match(text, m)) return Node::make(StmtKind::STR_LEN, line, {{"ref", Value(m[1])}});
+    if (char_re.match(text, m))
+        return Node::make(StmtKind::STR_CHAR, line,
+                          {{"ref", Value(m[1])}, {"index", whole_from_digits(m[2])}});
+    if (about_re.match(text, m))
+        return Node::make(StmtKind::STR_ABOUT, line, {{"ref", Value(m[1])}, {"sub", Value(m[2])}});
+    return nullptr;
+}
+#undef N
+
+RowResult parse_print_guards(std::string_view text, int line) {
+    (void)line;
+    static const Regex rewrite_re(
+        "^print\\s*\\(\\s*/str/[A-Za-z_][A-Za-z0-9_]*(?:/b/|/s/|/and/|/take/).*\\)$");
+    if (rewrite_re.match(text)) return RowResult::fault(msg::rewrite_in_print(text));
+    if (text.starts_with("print(")) {
+        const std::string_view rest = text::strip(text.substr(6));
+        if (rest.find("/m/") != std::string_view::npos ||
+            rest.find("sm:") != std::string_view::npos ||
+            rest.find("按钮") != std::string_view::npos)
+            return RowResult::fault(msg::two_statements_after_print(text));
+    }
+    return RowResult::pass();
+}
+
+std::optional<Value> _parse_concat_parts(std::string_view text) {
+    if (text.find("and") == std::string_view::npos) return std::nullopt;
+    List parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find("and", start);
+        const std::string_view piece =
+            text::strip(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
+        if (piece.empty()) return std::nullopt;
+        auto part = std::make_shared<Dict>();
+        const bool quoted = piece.size() >= 2 && (piece.front() == '"' || piece.front() == '\'') &&
+                            piece.back() == piece.front();
+        if (quoted) {
+            part->set("lit", Value(piece.substr(1, piece.size() - 2)));
+        } else if (is_name(piece)) {
+            part->set("ref", Value(piece));
+        } else {
+            return std::nullopt;
+        }
+        parts.emplace_back(std::move(part));
+        if (at == std::string_view::npos) break;
+        start = at + 3;
+    }
+    return Value::new_list(std::move(parts));
+}
+
+}  // namespace vok

@@ -1,0 +1,128 @@
+// The parsed statement.
+//
+// A Node is one statement: its kind as text (`type`, what libraries and JSON dumps see), the
+// same kind as an enum for fast dispatch, its source line, the statement lists `body` and
+// `else_body`, and named fields in the order they were given. Nodes are shared, never copied:
+// a function table, a button record and a touch binding all hold the very lists the parser
+// built, so marks the interpreter writes into a statement (a glide's `duration`) are seen by
+// every later run of the same handler.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "vok/value.h"
+
+namespace vok {
+
+// Every statement kind; each spells its own name (`kind_name`). `library` stands for any kind
+// text a statement library invents.
+enum class StmtKind : std::uint8_t {
+    ENTRY,
+    ASSIGN,
+    PRINT,
+    PRINT_C,
+    IF,
+    ELSE,
+    FOR_N,
+    FOR_C,
+    BLOCK,
+    CONCAT,
+    BUTTON,
+    ITEM,
+    HIDE,
+    SHOW,
+    MOVE,
+    MUSIC,
+    IMPORT_SM,
+    IMPORT_LIB,
+    WAIT,
+    FUNC_DEF,
+    FUNC_CALL,
+    BOTLIGHT,
+    IMPORT_BOTLIGHT,
+    IMPORT_POP,
+    POPUP,
+    DIE_POP,
+    IMPORT_BM,
+    BM_RAND,
+    TOUCH,
+    IMPORT_XYM,
+    XY_MOVE,
+    IMPORT_VOKIF,
+    INPUT,
+    IMPORT_VOKKEY,
+    OPEN_KEY,
+    KEY_READ,
+    DIE_KEY,
+    MULTI,
+    STR_LEN,
+    STR_CHAR,
+    STR_ABOUT,
+    STR_UPPER,
+    STR_LOWER,
+    STR_APPEND,
+    STR_SETAT,
+    library,
+};
+
+std::string_view kind_name(StmtKind kind);
+// The built-in kind a kind text names, or `library` for any other text.
+StmtKind kind_from_name(std::string_view name);
+
+using Field = std::pair<std::string, Value>;
+
+class Node {
+  public:
+    Node(StmtKind kind, int line, std::vector<Field> fields = {});
+    // A statement whose kind is a library's own text (or a built-in kind's text).
+    Node(std::string type, int line, std::vector<Field> fields = {});
+
+    static NodePtr make(StmtKind kind, int line, std::vector<Field> fields = {}) {
+        return std::make_shared<Node>(kind, line, std::move(fields));
+    }
+
+    const std::string& type() const { return type_; }
+    StmtKind kind() const { return kind_; }
+    int line() const { return line_; }
+
+    // The statement lists; never null. Assigning shares the list with whoever else holds it.
+    const NodeListPtr& body() const { return body_; }
+    const NodeListPtr& else_body() const { return else_body_; }
+    void set_body(NodeListPtr list) { body_ = std::move(list); }
+    void set_else_body(NodeListPtr list) { else_body_ = std::move(list); }
+
+    // The touch handler, set by a touch line; null until then.
+    const NodeListPtr& touch() const { return touch_; }
+    void set_touch(NodeListPtr list) { touch_ = std::move(list); }
+
+    const Dict& fields() const { return fields_; }
+    Dict& fields() { return fields_; }
+    bool has(std::string_view name) const { return fields_.contains(name); }
+    const Value* find(std::string_view name) const { return fields_.find(name); }
+    // An optional field, or `fallback` when the statement lacks it.
+    Value get(std::string_view name, Value fallback = {}) const {
+        return fields_.get(name, fallback);
+    }
+    void set(std::string_view name, Value value) { fields_.set(name, std::move(value)); }
+
+    // "Node<KIND>", for debugging.
+    std::string debug_form() const;
+
+  private:
+    std::string type_;
+    StmtKind kind_;
+    int line_;
+    NodeListPtr body_;
+    NodeListPtr else_body_;
+    NodeListPtr touch_;
+    Dict fields_;
+};
+
+inline NodeListPtr new_node_list() {
+    return std::make_shared<NodeList>();
+}
+
+}  // namespace vok

@@ -1,0 +1,10 @@
+// Everything a host of the VOK language core needs.
+#pragma once
+
+#include "vok/diagnostic.h"
+#include "vok/model.h"
+#include "vok/node.h"
+#include "vok/parser.h"
+#include "vok/printing.h"
+#include "vok/run.h"
+#include "vok/value.h"

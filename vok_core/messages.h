@@ -1,0 +1,184 @@
+// Every text the core shows a user, in one place.
+//
+// Beginners read these, so they are fixed word for word; keeping them together lets a reviewer
+// read all of the Chinese at once. A function here returns a finished message: titled ones
+// start with their title pair (`compose`), untitled ones are the bare text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "vok/diagnostic.h"
+
+namespace vok::msg {
+
+inline std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (auto p : parts)
+        out.append(p);
+    return out;
+}
+inline std::string num(long long n) {
+    return std::to_string(n);
+}
+
+// --- Parser frame ----------------------------------------------------------------------
+
+inline std::string missing_entry() {
+    return compose(ERR_GENESIS, "第 1 行必须写 /being/ 作为程序入口");
+}
+inline std::string unclosed_popup() {
+    return compose(ERR_SYNTAX, "弹窗块缺少结尾 {pop}（{pop} 和 {pop} 要成对出现）");
+}
+inline std::string old_comment(std::string_view line) {
+    return compose(ERR_DEPRECATED, cat({line, "（请写成 ^注释内容^）"}));
+}
+inline std::string chinese_name(std::string_view line) {
+    return cat(
+        {"名字不能用中文（公告规则：变量名/按钮名/函数名只能字母开头，由字母、数字、下划线组成）: ",
+         line});
+}
+inline std::string unknown_line(std::string_view line) {
+    return compose(ERR_SIGNAL, line);
+}
+inline std::string duplicate_button(std::string_view name, int first) {
+    return compose(ERR_DOPPELGANGER, cat({"按钮名 '", name, "' 重复（已在第 ", num(first),
+                                          " 行声明），请换一个名字"}));
+}
+inline std::string button_named_like_variable(std::string_view name, int line) {
+    return compose(ERR_DOPPELGANGER, cat({"按钮名 '", name, "' 和变量名冲突（变量 ", name,
+                                          " 已在第 ", num(line), " 行定义），请换一个名字"}));
+}
+inline std::string variable_named_like_button(std::string_view name, int line) {
+    return compose(ERR_DOPPELGANGER, cat({"变量名 '", name, "' 和按钮名冲突（按钮 ", name,
+                                          " 已在第 ", num(line), " 行声明），请换一个名字"}));
+}
+inline std::string hide_undeclared(std::string_view target) {
+    return compose(ERR_ENTITY,
+                   cat({"找不到名为 '", target, "' 的东西，无法隐藏（/h/ 只能隐藏已声明的按钮）"}));
+}
+inline std::string show_undeclared(std::string_view target) {
+    return compose(ERR_GHOST,
+                   cat({"找不到名为 '", target, "' 的东西，无法显示（/L/ 只能显示已声明的按钮）"}));
+}
+inline std::string indent_after_else(int line) {
+    return compose(ERR_INDENT, cat({"else 下面第 ", num(line), " 行需要缩进 4 格"}));
+}
+inline std::string indent_after_head(int line) {
+    return compose(ERR_INDENT, cat({"第 ", num(line), " 行需要缩进 4 格（属于上面块的子语句）"}));
+}
+inline constexpr std::string_view ELSE_WITHOUT_IF = "else 没有对应的 if";
+inline std::string else_without_if() {
+    return compose(ERR_SYNTAX, ELSE_WITHOUT_IF);
+}
+inline std::string second_else() {
+    return compose(ERR_SYNTAX, "else 重复（这个 if 已经有 else 了），请检查缩进");
+}
+inline std::string touch_without_target(std::string_view target) {
+    return compose(ERR_ENTITY, cat({"找不到名为 '", target,
+                                    "' 的东西，无法绑定触碰事件（/e/ 要写在按钮/物品声明之后）"}));
+}
+// Hide (`mark` "h") or show (`mark` "L") written above the declaration of its target.
+inline std::string used_before_declaration(bool hide, std::string_view target, int line) {
+    const std::string_view verb = hide ? "隐藏" : "显示";
+    const std::string_view mark = hide ? "h" : "L";
+    return compose(hide ? ERR_ENTITY : ERR_GHOST,
+                   cat({"不能提前", verb, " '", target, "'（按钮 ", target, " 在第 ", num(line),
+                        " 行才声明，请把 /", mark, "/", target, "/", mark, "/ 写到它后面）"}));
+}
+
+// --- Print, heads and assignment lines ---------------------------------------------------
+
+inline std::string rewrite_in_print(std::string_view line) {
+    return compose(ERR_SYNTAX,
+                   cat({line,
+                        "（/str/名字/b/、/s/、/and/、/take/.../to/ 是改写语句，不能放进 print()。"
+                        "请单独写命令（如 /str/a/b/）后再用 print(a) 查看结果）"}));
+}
+inline std::string two_statements_after_print(std::string_view line) {
+    return compose(ERR_SYNTAX,
+                   cat({line, "（VOK 一行只能写一条语句，请把 print 和后面的语句分行写）"}));
+}
+inline std::string count_loop_without_parentheses(std::string_view line, std::string_view digits) {
+    return compose(ERR_SYNTAX, cat({line, "（计次循环要写括号，正确写法: for(", digits, "):）"}));
+}
+inline std::string reserved_name(std::string_view reserved_message) {
+    return compose(ERR_SYNTAX, reserved_message);
+}
+inline std::string bad_variable_name(std::string_view word) {
+    return compose(ERR_IDENTITY, cat({"变量名 '", word,
+                                      "' 不合法（名字须字母开头，只用字母和数字，禁用下划线）"}));
+}
+
+// --- Inline statements -------------------------------------------------------------------
+
+inline std::string inline_if_form(std::string_view text) {
+    return compose(ERR_SYNTAX, cat({text, "（正确写法: if 条件:）"}));
+}
+inline std::string inline_for_form(std::string_view text) {
+    return compose(ERR_SYNTAX,
+                   cat({text, "（计次循环要写括号: for(次数):，条件循环: for 条件:）"}));
+}
+inline std::string inline_chinese_name(std::string_view text) {
+    return cat({"名字不能是中文（公告规则：变量名/按钮名只能用字母开头，字母、数字、下划线组成）: ",
+                text});
+}
+inline std::string inline_unknown(std::string_view text) {
+    return compose(ERR_SIGNAL, cat({"函数体语句无法识别: ", text}));
+}
+
+// --- Run entry ---------------------------------------------------------------------------
+
+inline constexpr std::string_view USER_INTERRUPT = "用户中断 (Ctrl+C)";
+inline std::string runtime_failure(std::string_view detail) {
+    return compose(ERR_SIGNAL, cat({"运行时错误: ", detail}));
+}
+
+// --- Expressions -------------------------------------------------------------------------
+
+inline constexpr std::string_view COORDINATES_NEED_XYM =
+    "读坐标 x(按钮)/y(按钮) 需要先 import xym（在上一行加 import xym）";
+inline std::string no_button_list(std::string_view expr) {
+    return cat({"读坐标 ", expr, " 时找不到按钮（请先声明 /bot/ 按钮）"});
+}
+inline std::string no_such_button(std::string_view name) {
+    return cat({"找不到按钮 '", name, "'"});
+}
+inline constexpr std::string_view DOUBLE_EQUALS = "VOK 用单个 = 比较（如 if a=5:），不需要写 ==";
+inline std::string undefined_variable(std::string_view name) {
+    return cat({"变量 '", name, "' 未定义"});
+}
+inline std::string comparison_needs_numbers(std::string_view expr, std::string_view name,
+                                            std::string_view left, std::string_view right) {
+    return cat({"比较 ", expr, " 需要数字（当前 ", name, "=", left, ", 右=", right, "）"});
+}
+inline std::string cannot_evaluate(std::string_view expr) {
+    return cat({"无法求值: ", expr});
+}
+
+// --- Assignment and print at run time ----------------------------------------------------
+
+inline std::string empty_list_item(std::string_view name) {
+    return cat({"列表 '", name, "' 里有空元素，请检查逗号"});
+}
+inline std::string bad_list_item(std::string_view piece) {
+    return cat({"列表元素 '", piece, "' 不是数字也不是已定义的变量"});
+}
+inline constexpr std::string_view ARITHMETIC_NEEDS_NUMBERS = "加减运算仅支持数字类型";
+inline std::string print_undefined(std::string_view name) {
+    return compose(ERR_ENTITY, undefined_variable(name));
+}
+inline std::string print_element_of_non_list(std::string_view name, std::string_view index) {
+    return compose(ERR_TYPE,
+                   cat({"'", name, "' 不是列表，不能用 print(int ", index, " ", name, ")"}));
+}
+inline std::string print_element_out_of_range(std::string_view name, std::string_view index,
+                                              long long last) {
+    return compose(ERR_ENTITY,
+                   cat({"列表 '", name, "' 没有第 ", index, " 个元素（范围 0~", num(last), "）"}));
+}
+inline std::string colour_out_of_range(std::string_view colour) {
+    return compose(ERR_TYPE, cat({"色号 ", colour, " 超出范围（可用 30-37）"}));
+}
+
+}  // namespace vok::msg

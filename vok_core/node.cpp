@@ -1,0 +1,94 @@
+#include "vok/node.h"
+
+#include <array>
+
+namespace vok {
+
+namespace {
+constexpr std::array<std::string_view, static_cast<std::size_t>(StmtKind::library)> KIND_NAMES = {
+    "ENTRY",
+    "ASSIGN",
+    "PRINT",
+    "PRINT_C",
+    "IF",
+    "ELSE",
+    "FOR_N",
+    "FOR_C",
+    "BLOCK",
+    "CONCAT",
+    "BUTTON",
+    "ITEM",
+    "HIDE",
+    "SHOW",
+    "MOVE",
+    "MUSIC",
+    "IMPORT_SM",
+    "IMPORT_LIB",
+    "WAIT",
+    "FUNC_DEF",
+    "FUNC_CALL",
+    "BOTLIGHT",
+    "IMPORT_BOTLIGHT",
+    "IMPORT_POP",
+    "POPUP",
+    "DIE_POP",
+    "IMPORT_BM",
+    "BM_RAND",
+    "TOUCH",
+    "IMPORT_XYM",
+    "XY_MOVE",
+    "IMPORT_VOKIF",
+    "INPUT",
+    "IMPORT_VOKKEY",
+    "OPEN_KEY",
+    "KEY_READ",
+    "DIE_KEY",
+    "MULTI",
+    "STR_LEN",
+    "STR_CHAR",
+    "STR_ABOUT",
+    "STR_UPPER",
+    "STR_LOWER",
+    "STR_APPEND",
+    "STR_SETAT",
+};
+
+// A list passed as a field named `body` or `else_body` becomes that list itself.
+NodeListPtr take_list_field(Dict& fields, std::string_view name) {
+    const Value* v = fields.find(name);
+    if (!v || !v->is_node_list()) return new_node_list();
+    NodeListPtr list = v->node_list();
+    fields.erase(name);
+    return list;
+}
+}  // namespace
+
+std::string_view kind_name(StmtKind kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    return i < KIND_NAMES.size() ? KIND_NAMES[i] : std::string_view("LIB_NODE");
+}
+
+StmtKind kind_from_name(std::string_view name) {
+    for (std::size_t i = 0; i < KIND_NAMES.size(); ++i)
+        if (KIND_NAMES[i] == name) return static_cast<StmtKind>(i);
+    return StmtKind::library;
+}
+
+Node::Node(StmtKind kind, int line, std::vector<Field> fields)
+    : type_(kind_name(kind)), kind_(kind), line_(line) {
+    for (auto& [name, value] : fields)
+        fields_.set(name, std::move(value));
+    body_ = take_list_field(fields_, "body");
+    else_body_ = take_list_field(fields_, "else_body");
+}
+
+Node::Node(std::string type, int line, std::vector<Field> fields)
+    : Node(kind_from_name(type), line, std::move(fields)) {
+    type_ = std::move(type);
+}
+
+std::string Node::debug_form() const {
+    return "Node<" + type_ + ">";
+}
+
+}  // namespace vok

@@ -1,0 +1,30 @@
+// Numbers: reading them from text, converting values to fractions, and the one plus or minus
+// the language has.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "vok/value.h"
+
+namespace vok {
+
+// A number literal, after trimming: a fraction when the text holds a point, else a whole
+// number. Digits of any script count; one underscore may stand between two digits.
+std::optional<Value> read_number(std::string_view text);
+
+// Numeric conversion for ordering comparisons and mixed equality: numbers as they are, true
+// and false as 1 and 0, a text read as a fraction with or without a point (also "inf",
+// "infinity", "nan"); nothing for lists, none and the rest.
+std::optional<double> to_fraction(const Value& value);
+
+// Plain equality of two numbers (true/false counting as 1/0), exact across kinds:
+// 2 equals 2.0, but 2**53 + 1 does not equal 2.0**53.
+bool numbers_equal(const Value& a, const Value& b);
+
+// Sum and difference of two numbers (true/false as 1/0): whole when both are whole, exact at
+// any size; a fraction otherwise. Nothing when either is no number.
+std::optional<Value> add_numbers(const Value& a, const Value& b);
+std::optional<Value> subtract_numbers(const Value& a, const Value& b);
+
+}  // namespace vok

@@ -1,0 +1,86 @@
+// What one parse keeps while it walks the program's lines.
+//
+// The parser works line by line: each line is tried against an ordered table of line forms
+// (`dispatch.h`), and the first form that applies decides it. A form answers with a statement,
+// with a fault (one or more messages), or passes the line on. Everything here belongs to one
+// call of `parse`; nothing survives it.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "vok/diagnostic.h"
+#include "vok/node.h"
+
+namespace vok {
+
+struct LibraryEntry;  // a registered statement library
+// The libraries a program imported, in the order of their import lines.
+using ImportedLibs = std::vector<std::pair<std::string, std::shared_ptr<const LibraryEntry>>>;
+
+// One line of the program after popup blocks were merged.
+struct SourceLine {
+    std::string text;  // raw, with its indentation
+    int number;        // the source line it starts on
+};
+
+// A line that produced a statement or a diagnostic.
+struct LineEntry {
+    int indent;
+    NodePtr node;  // null for a faulty or unrecognised line
+    int line;
+};
+
+struct ImportFlags {
+    bool sm = false;
+    bool botlight = false;
+    bool pop = false;
+    bool bm = false;
+    bool vokif = false;
+    bool vokkey = false;
+};
+
+struct ParseState {
+    std::vector<SourceLine> lines;
+    std::vector<LineEntry> flat;
+    std::vector<Diagnostic> diagnostics;
+    std::set<int> reported;
+    std::set<std::size_t> skip_lines;  // indices into `lines` taken by a function body
+    ImportFlags flags;
+    ImportedLibs imported_libs;
+
+    void report(int line, std::string message) {
+        diagnostics.push_back({line, std::move(message)});
+        reported.insert(line);
+    }
+};
+
+// The line a form is asked about.
+struct LineInput {
+    std::string_view text;  // comment-stripped and trimmed
+    std::size_t index;      // into ParseState::lines
+    int number;             // source line number
+    int indent;
+};
+
+// A form's answer.
+struct RowResult {
+    enum class Kind { pass, statement, fault };
+    Kind kind = Kind::pass;
+    NodePtr node;
+    std::vector<std::string> messages;
+    bool entry = true;  // whether a faulty line still gets a line entry
+
+    static RowResult pass() { return {}; }
+    static RowResult ok(NodePtr node) { return {Kind::statement, std::move(node), {}, true}; }
+    static RowResult fault(std::string message, bool entry = true) {
+        return {Kind::fault, nullptr, {std::move(message)}, entry};
+    }
+    bool applies() const { return kind != Kind::pass; }
+};
+
+}  // namespace vok

@@ -1,0 +1,214 @@
+// The parser frame: preparing the text, the entry line, comments and indentation, joined
+// lines, the line-by-line dispatch, and the name checks that end the first stage. The block
+// structure (the second and third stages) is in block_tree.cpp.
+#include "vok/parser.h"
+
+#include <algorithm>
+#include <map>
+
+#include "block_tree.h"
+#include "comments.h"
+#include "dispatch.h"
+#include "inline_stmt.h"
+#include "messages.h"
+#include "text.h"
+
+namespace vok {
+
+namespace {
+
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
+std::vector<std::string> split_source(std::string_view source) {
+    std::string clean = text::to_valid_utf8(source);
+    for (std::size_t at; (at = clean.find(BOM)) != std::string::npos;)
+        clean.erase(at, BOM.size());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = clean.find('\n', start);
+        lines.push_back(
+            clean.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return lines;
+        start = at + 1;
+    }
+}
+
+// Step 1: a `{pop}` line up to the next `{pop}` line becomes one line.
+std::vector<SourceLine> merge_popup_blocks(const std::vector<std::string>& raw,
+                                           std::vector<Diagnostic>& unclosed) {
+    std::vector<SourceLine> lines;
+    lines.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        if (text::strip(raw[i]) != "{pop}") {
+            lines.push_back({raw[i], number});
+            continue;
+        }
+        std::size_t close = i + 1;
+        while (close < raw.size() && text::strip(raw[close]) != "{pop}")
+            ++close;
+        if (close == raw.size()) {
+            unclosed.push_back({number, msg::unclosed_popup()});
+            lines.push_back({"", number});
+            continue;
+        }
+        std::string inner;
+        for (std::size_t k = i + 1; k < close; ++k) {
+            if (k > i + 1) inner += '\n';
+            inner += raw[k];
+        }
+        const std::string_view lead =
+            std::string_view(raw[i]).substr(0, raw[i].size() - text::lstrip(raw[i]).size());
+        lines.push_back(
+            {std::string(lead) + "{pop}" + std::string(text::strip(inner)) + "{pop}", number});
+        i = close;
+    }
+    return lines;
+}
+
+int indentation(std::string_view raw) {
+    const std::string_view rest = text::lstrip(raw);
+    return static_cast<int>(text::code_point_count(raw.substr(0, raw.size() - rest.size())));
+}
+
+// Step 4: a line whose `#`-separated pieces all parse.
+NodePtr parse_joined_line(std::string_view text, int line, const ParseState& state) {
+    auto list = new_node_list();
+    for (std::string_view piece : split_hashes(text)) {
+        if (text::strip(piece).empty()) continue;
+        InlineResult r = _parse_inline_stmt(piece, line, state.flags.sm, state.imported_libs);
+        if (!r.node || r.message) return nullptr;
+        list->push_back(std::move(r.node));
+    }
+    if (list->empty()) return nullptr;
+    if (list->size() == 1) return list->front();
+    return Node::make(StmtKind::MULTI, line, {{"body", Value(list)}});
+}
+
+void parse_line(std::size_t index, ParseState& state) {
+    const SourceLine& source = state.lines[index];
+    const std::string stripped = _strip_inline_comments(source.text);
+    const std::string_view text = text::strip(stripped);
+    if (text.empty() || text.starts_with('#')) return;
+    const int indent = indentation(source.text);
+    if (text.find('#') != std::string_view::npos) {
+        if (NodePtr node = parse_joined_line(text, source.number, state)) {
+            state.flat.push_back({indent, std::move(node), source.number});
+            return;
+        }
+    }
+    RowResult row = dispatch_line({text, index, source.number, indent}, state);
+    switch (row.kind) {
+        case RowResult::Kind::statement:
+            state.flat.push_back({indent, std::move(row.node), source.number});
+            break;
+        case RowResult::Kind::fault:
+            for (auto& message : row.messages)
+                state.report(source.number, std::move(message));
+            if (row.entry) state.flat.push_back({indent, nullptr, source.number});
+            break;
+        case RowResult::Kind::pass:
+            state.flat.push_back({indent, nullptr, source.number});
+            break;
+    }
+}
+
+// Step 6.1: lines no form recognised.
+void report_unrecognised(ParseState& state) {
+    std::map<int, std::size_t> line_index;
+    for (std::size_t i = 0; i < state.lines.size(); ++i)
+        line_index.emplace(state.lines[i].number, i);
+    for (const LineEntry& entry : state.flat) {
+        if (entry.node || state.reported.contains(entry.line)) continue;
+        const std::string_view text = text::strip(state.lines[line_index[entry.line]].text);
+        const bool chinese =
+            text::starts_with_cjk(text) || (text.starts_with('/') && text::contains_cjk(text));
+        state.diagnostics.push_back(
+            {entry.line, chinese ? msg::chinese_name(text) : msg::unknown_line(text)});
+    }
+}
+
+// Step 6.2: a name may belong to buttons or to variables, not to both, and to one button.
+void check_names(ParseState& state, NameTables& names) {
+    std::set<std::string> conflicted;
+    for (const LineEntry& entry : state.flat) {
+        if (!entry.node) continue;
+        const StmtKind kind = entry.node->kind();
+        if (kind == StmtKind::BUTTON || kind == StmtKind::ITEM) {
+            const std::string name = printed_name(*entry.node);
+            if (names.buttons.contains(name) && !conflicted.contains(name)) {
+                state.diagnostics.push_back(
+                    {entry.line, msg::duplicate_button(name, names.buttons[name])});
+                conflicted.insert(name);
+                continue;
+            }
+            if (names.variables.contains(name) && !conflicted.contains(name)) {
+                state.diagnostics.push_back(
+                    {entry.line, msg::button_named_like_variable(name, names.variables[name])});
+                conflicted.insert(name);
+            }
+            names.buttons.emplace(name, entry.line);
+        } else if (kind == StmtKind::ASSIGN) {
+            const std::string name = printed_name(*entry.node);
+            if (names.buttons.contains(name) && !conflicted.contains(name)) {
+                state.diagnostics.push_back(
+                    {entry.line, msg::variable_named_like_button(name, names.buttons[name])});
+                conflicted.insert(name);
+            }
+            names.variables.emplace(name, entry.line);
+        }
+    }
+}
+
+// Step 6.3: hide and show need a target declared somewhere.
+void check_hide_show_targets(ParseState& state, const NameTables& names) {
+    for (const LineEntry& entry : state.flat) {
+        if (!entry.node) continue;
+        const StmtKind kind = entry.node->kind();
+        if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
+        const std::string target = field_text(*entry.node, "target");
+        if (names.buttons.contains(target)) continue;
+        state.diagnostics.push_back({entry.line, kind == StmtKind::HIDE
+                                                     ? msg::hide_undeclared(target)
+                                                     : msg::show_undeclared(target)});
+    }
+}
+
+ParseResult failure(std::vector<Diagnostic> diagnostics) {
+    std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    return {nullptr, std::move(diagnostics)};
+}
+
+}  // namespace
+
+ParseResult parse(std::string_view source) {
+    std::vector<Diagnostic> unclosed;
+    ParseState state;
+    state.lines = merge_popup_blocks(split_source(source), unclosed);
+    if (text::strip(state.lines.front().text) != "/being/")
+        return failure({{1, msg::missing_entry()}});
+
+    for (std::size_t i = 1; i < state.lines.size(); ++i)
+        if (!state.skip_lines.contains(i)) parse_line(i, state);
+
+    NameTables names;
+    report_unrecognised(state);
+    check_names(state, names);
+    check_hide_show_targets(state, names);
+    state.diagnostics.insert(state.diagnostics.end(), unclosed.begin(), unclosed.end());
+    if (!state.diagnostics.empty()) return failure(std::move(state.diagnostics));
+
+    if (auto faults = check_block_heads(state.flat); !faults.empty())
+        return failure(std::move(faults));
+
+    std::vector<Diagnostic> faults;
+    NodeListPtr tree = build_tree(state.flat, faults);
+    bind_touch_handlers(state.flat, *tree, faults);
+    _check_hide_order(*tree, names.buttons, faults);
+    if (!faults.empty()) return failure(std::move(faults));
+    return {std::move(tree), {}};
+}
+
+}  // namespace vok

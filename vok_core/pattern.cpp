@@ -1,0 +1,88 @@
+#include "pattern.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace vok {
+
+namespace {
+struct MatchDataDeleter {
+    void operator()(pcre2_match_data* d) const { pcre2_match_data_free(d); }
+};
+
+pcre2_match_data* thread_match_data() {
+    thread_local std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
+        pcre2_match_data_create(Match::MAX_GROUPS, nullptr));
+    return data.get();
+}
+}  // namespace
+
+Regex::Regex(std::string_view pattern, std::uint32_t flags) {
+    // Subjects are mended to valid UTF-8 before any pattern sees them, so the per-match
+    // validity check is skipped.
+    std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK;
+    if (flags & ignore_case) options |= PCRE2_CASELESS;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
+                          &error, &offset, nullptr);
+    if (!code_) {
+        // A pattern is a constant of the core: failing to compile is a programming error.
+        PCRE2_UCHAR message[256];
+        pcre2_get_error_message(error, message, sizeof message);
+        std::fprintf(stderr, "vok: bad pattern %.*s: %s\n", static_cast<int>(pattern.size()),
+                     pattern.data(), reinterpret_cast<char*>(message));
+        std::abort();
+    }
+    pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);  // falls back to the interpreter on failure
+    std::uint32_t count = 0;
+    pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
+    groups_ = static_cast<int>(count) + 1;
+    if (groups_ > Match::MAX_GROUPS) std::abort();
+}
+
+Regex::~Regex() {
+    pcre2_code_free(code_);
+}
+
+bool Regex::run(std::string_view subject, bool anchored, Match* m) const {
+    pcre2_match_data* data = thread_match_data();
+    const int rc =
+        pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                    (anchored ? PCRE2_ANCHORED : 0) | PCRE2_NO_UTF_CHECK, data, nullptr);
+    if (rc < 0) return false;
+    if (!m) return true;
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+    for (int i = 0; i < groups_; ++i) {
+        const PCRE2_SIZE start = ovector[2 * i];
+        const PCRE2_SIZE stop = ovector[2 * i + 1];
+        m->set_[i] = i < rc && start != PCRE2_UNSET;
+        m->groups_[i] = m->set_[i] ? subject.substr(start, stop - start) : std::string_view();
+    }
+    for (int i = groups_; i < Match::MAX_GROUPS; ++i) {
+        m->set_[i] = false;
+        m->groups_[i] = {};
+    }
+    m->end_ = ovector[1];
+    return true;
+}
+
+bool Regex::match(std::string_view subject, Match& m) const {
+    return run(subject, true, &m);
+}
+bool Regex::match(std::string_view subject) const {
+    return run(subject, true, nullptr);
+}
+bool Regex::search(std::string_view subject, Match& m) const {
+    return run(subject, false, &m);
+}
+bool Regex::search(std::string_view subject) const {
+    return run(subject, false, nullptr);
+}
+
+}  // namespace vok

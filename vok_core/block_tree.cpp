@@ -1,5 +1,6 @@
 #include "block_tree.h"
 
+#include <algorithm>
 #include <set>
 
 #include "messages.h"
@@ -92,6 +93,67 @@ std::string field_text(const Node& node, std::string_view field) {
     const Value* v = node.find(field);
     if (!v || v->is_none()) return {};
     return v->is_text() ? v->text() : printed_form(*v);
+}
+
+void check_names(const std::vector<LineEntry>& flat, NameTables& names,
+                 std::vector<Diagnostic>& faults) {
+    std::set<std::string> conflicted;
+    for (const LineEntry& entry : flat) {
+        if (!entry.node) continue;
+        const StmtKind kind = entry.node->kind();
+        if (kind == StmtKind::BUTTON || kind == StmtKind::ITEM) {
+            const std::string name = printed_name(*entry.node);
+            if (names.buttons.contains(name) && !conflicted.contains(name)) {
+                faults.push_back({entry.line, msg::duplicate_button(name, names.buttons[name])});
+                conflicted.insert(name);
+                continue;
+            }
+            if (names.variables.contains(name) && !conflicted.contains(name)) {
+                faults.push_back(
+                    {entry.line, msg::button_named_like_variable(name, names.variables[name])});
+                conflicted.insert(name);
+            }
+            names.buttons.emplace(name, entry.line);
+        } else if (kind == StmtKind::ASSIGN) {
+            const std::string name = printed_name(*entry.node);
+            if (names.buttons.contains(name) && !conflicted.contains(name)) {
+                faults.push_back(
+                    {entry.line, msg::variable_named_like_button(name, names.buttons[name])});
+                conflicted.insert(name);
+            }
+            names.variables.emplace(name, entry.line);
+        }
+    }
+}
+
+void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
+                             std::vector<Diagnostic>& faults) {
+    for (const LineEntry& entry : flat) {
+        if (!entry.node) continue;
+        const StmtKind kind = entry.node->kind();
+        if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
+        const std::string target = field_text(*entry.node, "target");
+        if (names.buttons.contains(target)) continue;
+        faults.push_back({entry.line, kind == StmtKind::HIDE ? msg::hide_undeclared(target)
+                                                             : msg::show_undeclared(target)});
+    }
+}
+
+ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names) {
+    if (auto faults = check_block_heads(flat); !faults.empty())
+        return sorted_failure(std::move(faults));
+    std::vector<Diagnostic> faults;
+    NodeListPtr tree = build_tree(flat, faults);
+    bind_touch_handlers(flat, *tree, faults);
+    _check_hide_order(*tree, names.buttons, faults);
+    if (!faults.empty()) return sorted_failure(std::move(faults));
+    return {std::move(tree), {}};
+}
+
+ParseResult sorted_failure(std::vector<Diagnostic> diagnostics) {
+    std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    return {nullptr, std::move(diagnostics)};
 }
 
 std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat) {

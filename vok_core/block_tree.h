@@ -1,5 +1,6 @@
-// The block structure of a program: heads must have indented bodies, bodies are gathered into
-// a tree, touch lines bind to their button, and hide/show may not come before the declaration.
+// What the parser checks and builds after its line loop: the name checks that end the first
+// stage; then the block structure: heads must have indented bodies, bodies are gathered into a
+// tree, touch lines bind to their button, and hide/show may not come before the declaration.
 #pragma once
 
 #include <map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "parse_state.h"
+#include "vok/parser.h"
 
 namespace vok {
 
@@ -21,6 +23,21 @@ std::string field_text(const Node& node, std::string_view field);
 inline std::string printed_name(const Node& node) {
     return field_text(node, "name");
 }
+
+// First stage, after the line loop. A name belongs to buttons and items or to variables, not
+// to both, and to one button; each clash is reported once, at its first line. Fills `names`.
+void check_names(const std::vector<LineEntry>& flat, NameTables& names,
+                 std::vector<Diagnostic>& faults);
+// Hide and show need a target declared somewhere among the entries.
+void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
+                             std::vector<Diagnostic>& faults);
+
+// The second and third stages over the entries of a program whose lines all parsed: the tree
+// of top-level statements, or the diagnostics of the first stage that found any.
+ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names);
+
+// A failed parse: the diagnostics sorted by line, those of one line in the order found.
+ParseResult sorted_failure(std::vector<Diagnostic> diagnostics);
 
 // Second stage: every if/for/else head must be followed by a deeper-indented line.
 std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);

@@ -4,6 +4,7 @@
 
 #include "line_forms.h"
 #include "messages.h"
+#include "string_commands.h"
 
 namespace vok {
 
@@ -56,6 +57,11 @@ RowResult bad_assignment_target(const LineInput& in, ParseState&) {
     return parse_bad_assignment_target(in.text, in.number);
 }
 
+RowResult string_command(const LineInput& in, ParseState&) {
+    NodePtr node = _parse_str_command(in.text, in.number);
+    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
+}
+
 // Rows in the order of the language. The stage, import, device, popup, function, library and
 // string-command rows slot in between these as their statement families arrive.
 constexpr std::array ROWS = {
@@ -70,6 +76,7 @@ constexpr std::array ROWS = {
     DispatchRow{"else", else_head},                                  // 11
     DispatchRow{"assignment", assignment},                           // 35
     DispatchRow{"assignment to a bad name", bad_assignment_target},  // 36
+    DispatchRow{"string or list command", string_command},           // 38
 };
 
 }  // namespace

@@ -39,11 +39,30 @@ std::optional<EvalResult> coordinate_read(std::string_view s, const Dict& env) {
     return error(msg::no_such_button(name));
 }
 
+// A token looked for outside quotes in a text and then in its tails. A tail of a chain starts
+// outside quotes, so a token missing from the text is missing from every tail and is not looked
+// for again: a long `or` chain stays linear.
+struct TokenSearch {
+    std::string_view token;
+    bool absent = false;
+
+    std::ptrdiff_t find(std::string_view s) {
+        if (absent) return -1;
+        const std::ptrdiff_t at = _find_outside_quotes(s, token);
+        absent = at < 0;
+        return at;
+    }
+};
+
 // Steps 5 and 6: the first `or`/`and` word outside quotes, lower case before upper case.
-std::ptrdiff_t find_word(std::string_view s, std::string_view lower, std::string_view upper) {
-    const std::ptrdiff_t at = _find_outside_quotes(s, lower);
-    return at >= 0 ? at : _find_outside_quotes(s, upper);
-}
+struct WordSearch {
+    TokenSearch lower, upper;
+    std::size_t size() const { return lower.token.size(); }
+    std::ptrdiff_t find(std::string_view s) {
+        const std::ptrdiff_t at = lower.find(s);
+        return at >= 0 ? at : upper.find(s);
+    }
+};
 
 // `"a"="b"` reads as a comparison of two texts rather than one odd text.
 bool is_quoted_comparison(std::string_view s) {
@@ -99,23 +118,28 @@ EvalResult eval_expr(std::string_view expr, const Dict& env, std::optional<bool>
         if (r.ok() && as_truth) r.value = Value(truth(r.value));
         return r;
     };
+    TokenSearch double_equals{"=="};
+    WordSearch words[] = {{{" or "}, {" OR "}}, {{" and "}, {" AND "}}};
     while (true) {
         const std::string_view s = text::strip(expr);
         if (auto coordinate = coordinate_read(s, env)) return answer(std::move(*coordinate));
-        if (s.find("==") != std::string_view::npos) return error(std::string(msg::DOUBLE_EQUALS));
+        // `==` counts inside quotes too, so it is searched for plainly.
+        if (!double_equals.absent) {
+            double_equals.absent = s.find("==") == std::string_view::npos;
+            if (!double_equals.absent) return error(std::string(msg::DOUBLE_EQUALS));
+        }
         if (!vokif_ok) vokif_ok = truth(env.get("_vokif"));
         if (*vokif_ok) {
             bool split = false;
-            for (auto [lower, upper, stop_on] :
-                 {std::tuple{" or ", " OR ", true}, std::tuple{" and ", " AND ", false}}) {
-                const std::ptrdiff_t at = find_word(s, lower, upper);
+            for (int w = 0; w < 2 && !split; ++w) {
+                const std::ptrdiff_t at = words[w].find(s);
                 if (at < 0) continue;
+                const bool stop_on = w == 0;  // `or` stops on true, `and` on false
                 EvalResult left = eval_expr(s.substr(0, at), env, vokif_ok);
                 if (!left.ok()) return left;
                 if (truth(left.value) == stop_on) return value(Value(stop_on));
-                expr = s.substr(at + std::string_view(lower).size());
+                expr = s.substr(at + words[w].size());
                 as_truth = split = true;
-                break;
             }
             if (split) continue;
         }

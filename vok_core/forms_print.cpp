@@ -36,10 +36,50 @@ const std::array<PrintForm, 10>& plain_forms() {
     return forms;
 }
 
-NodePtr print_node(const Match& m, int color_group, int line, std::vector<Field> fields) {
-    if (color_group == 0) return Node::make(StmtKind::PRINT, line, std::move(fields));
-    fields.emplace_back("color", whole_from_digits(m[color_group]));
+// PRINT, or PRINT_C when there are colour digits.
+NodePtr print_node(std::optional<std::string_view> color, int line, std::vector<Field> fields) {
+    if (!color) return Node::make(StmtKind::PRINT, line, std::move(fields));
+    fields.emplace_back("color", whole_from_digits(*color));
     return Node::make(StmtKind::PRINT_C, line, std::move(fields));
+}
+
+// `s` without the white space at its end, white space as the patterns' `\s` knows it.
+std::string_view rstrip_pattern_space(std::string_view s) {
+    static const Regex space("\\s\\z");
+    while (!s.empty()) {
+        std::size_t last = s.size() - 1;
+        while (last > 0 && (static_cast<unsigned char>(s[last]) & 0xC0) == 0x80)
+            --last;
+        if (!space.match(s.substr(last))) break;
+        s = s.substr(0, last);
+    }
+    return s;
+}
+
+struct PrintCall {
+    std::string_view inside;
+    std::optional<std::string_view> color;
+};
+
+// What `^print\s*\(\s*(.+?)\s*\)(?:\s*c\s*=\s*(\d+))?\s*$` reads from a line as its groups
+// 1 and 2, whenever group 1 is not all white space. That pattern backtracks for tens of seconds on
+// a long line with no closing parenthesis, so the groups are found in steps instead: the inside
+// starts at the first non-space after `(` and ends before the white space that precedes the
+// line's last `)`, after which only a colour may stand.
+std::optional<PrintCall> read_print_call(std::string_view text) {
+    static const Regex head("^print\\s*\\(\\s*");
+    static const Regex tail("^\\s*(?:c\\s*=\\s*(\\d+)\\s*)?$");
+    Match h, t;
+    if (!head.match(text, h)) return std::nullopt;
+    const std::size_t start = h.end();
+    const std::size_t close = text.rfind(')');
+    if (close == std::string_view::npos || close <= start) return std::nullopt;
+    if (!tail.match(text.substr(close + 1), t)) return std::nullopt;
+    const std::string_view inside = rstrip_pattern_space(text.substr(start, close - start));
+    if (inside.find('\n') != std::string_view::npos)
+        return std::nullopt;  // `.` stops at a line feed
+    if (!t.matched(1)) return PrintCall{inside, std::nullopt};
+    return PrintCall{inside, t[1]};
 }
 
 }  // namespace
@@ -64,18 +104,19 @@ NodePtr parse_plain_print(std::string_view text, int line) {
             else
                 fields.emplace_back("str_mode", Value(form.str_mode));
         }
-        return print_node(m, form.color, line, std::move(fields));
+        return print_node(form.color ? std::optional(m[form.color]) : std::nullopt, line,
+                          std::move(fields));
     }
     return nullptr;
 }
 
 NodePtr parse_print_concat(std::string_view text, int line) {
-    static const Regex re("^print\\s*\\(\\s*(.+?)\\s*\\)(?:" C ")?\\s*$");
-    Match m;
-    if (!text.starts_with("print") || !re.match(text, m)) return nullptr;
-    auto parts = _parse_concat_parts(m[1]);
+    if (!text.starts_with("print")) return nullptr;
+    const auto call = read_print_call(text);
+    if (!call) return nullptr;
+    auto parts = _parse_concat_parts(call->inside);
     if (!parts) return nullptr;
-    return print_node(m, m.matched(2) ? 2 : 0, line, {{"concat", std::move(*parts)}});
+    return print_node(call->color, line, {{"concat", std::move(*parts)}});
 }
 #undef C
 

@@ -3,6 +3,7 @@
 #include "comments.h"
 #include "line_forms.h"
 #include "messages.h"
+#include "string_commands.h"
 #include "text.h"
 
 namespace vok {
@@ -41,6 +42,7 @@ InlineResult parse_forms(std::string_view s, int line) {
     if (s.starts_with("for ") || s.starts_with("for(")) return {nullptr, msg::inline_for_form(s)};
     RowResult assign = parse_assignment(s, line, /*split_concat=*/false);
     if (assign.applies()) return from_row(std::move(assign));
+    if (NodePtr n = _parse_str_command(s, line)) return {n, std::nullopt};
     if (text::starts_with_cjk(s)) return {nullptr, msg::inline_chinese_name(s)};
     return {nullptr, msg::inline_unknown(s)};
 }

@@ -26,7 +26,7 @@ RowResult parse_print_guards(std::string_view text, int line);
 std::optional<Value> _parse_concat_parts(std::string_view text);
 
 RowResult parse_count_loop(std::string_view text, int line);
-// `for condition:`; `diagnostic_text` is what the digits-only diagnostic quotes.
+// `for condition:`; a condition of digits alone is a counted loop missing its parentheses.
 RowResult parse_until_loop(std::string_view text, int line);
 RowResult parse_if(std::string_view text, int line);
 

@@ -182,3 +182,40 @@ inline std::string colour_out_of_range(std::string_view colour) {
 }
 
 }  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- String and list commands ------------------------------------------------------------
+
+inline std::string no_length(std::string_view name) {
+    return cat({"变量 '", name, "' 不是字符串或列表，不能取长度（/len/", name, "）"});
+}
+inline std::string not_text_for_character(std::string_view name, std::string_view index) {
+    return cat({"变量 '", name, "' 不是字符串，不能用 /str/", name, "/", index, " 取字符"});
+}
+inline std::string character_out_of_range(std::string_view name, std::string_view index,
+                                          long long last) {
+    return cat(
+        {"字符串 '", name, "' 没有第 ", index, " 个字符（下标从 0 起，范围 0~", num(last), "）"});
+}
+inline std::string not_text_for_about(std::string_view name) {
+    return cat({"变量 '", name, "' 不是字符串，不能用 about 判断是否包含"});
+}
+inline std::string not_text_for_upper(std::string_view name) {
+    return cat({"变量 '", name, "' 不是字符串，不能转大写（/str/", name, "/b/）"});
+}
+inline std::string not_text_for_lower(std::string_view name) {
+    return cat({"变量 '", name, "' 不是字符串，不能转小写（/str/", name, "/s/）"});
+}
+inline std::string not_list_for_append(std::string_view name) {
+    return cat({"变量 '", name, "' 不是列表，不能用 and 追加（/str/", name, "/and/...）"});
+}
+inline std::string not_list_for_replace(std::string_view name) {
+    return cat({"变量 '", name, "' 不是列表，不能用 take 替换（/str/", name, "/take/.../to/...）"});
+}
+inline std::string list_position_out_of_range(std::string_view name, std::string_view index,
+                                              long long last) {
+    return cat({"列表 '", name, "' 没有第 ", index, " 位（下标从 0 起，范围 0~", num(last), "）"});
+}
+
+}  // namespace vok::msg

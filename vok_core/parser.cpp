@@ -1,9 +1,8 @@
 // The parser frame: preparing the text, the entry line, comments and indentation, joined
-// lines, the line-by-line dispatch, and the name checks that end the first stage. The block
-// structure (the second and third stages) is in block_tree.cpp.
+// lines, the line-by-line dispatch and its unrecognised lines. The name checks that end the
+// first stage and the block structure (the second and third stages) are in block_tree.cpp.
 #include "vok/parser.h"
 
-#include <algorithm>
 #include <map>
 
 #include "block_tree.h"
@@ -129,58 +128,6 @@ void report_unrecognised(ParseState& state) {
     }
 }
 
-// Step 6.2: a name may belong to buttons or to variables, not to both, and to one button.
-void check_names(ParseState& state, NameTables& names) {
-    std::set<std::string> conflicted;
-    for (const LineEntry& entry : state.flat) {
-        if (!entry.node) continue;
-        const StmtKind kind = entry.node->kind();
-        if (kind == StmtKind::BUTTON || kind == StmtKind::ITEM) {
-            const std::string name = printed_name(*entry.node);
-            if (names.buttons.contains(name) && !conflicted.contains(name)) {
-                state.diagnostics.push_back(
-                    {entry.line, msg::duplicate_button(name, names.buttons[name])});
-                conflicted.insert(name);
-                continue;
-            }
-            if (names.variables.contains(name) && !conflicted.contains(name)) {
-                state.diagnostics.push_back(
-                    {entry.line, msg::button_named_like_variable(name, names.variables[name])});
-                conflicted.insert(name);
-            }
-            names.buttons.emplace(name, entry.line);
-        } else if (kind == StmtKind::ASSIGN) {
-            const std::string name = printed_name(*entry.node);
-            if (names.buttons.contains(name) && !conflicted.contains(name)) {
-                state.diagnostics.push_back(
-                    {entry.line, msg::variable_named_like_button(name, names.buttons[name])});
-                conflicted.insert(name);
-            }
-            names.variables.emplace(name, entry.line);
-        }
-    }
-}
-
-// Step 6.3: hide and show need a target declared somewhere.
-void check_hide_show_targets(ParseState& state, const NameTables& names) {
-    for (const LineEntry& entry : state.flat) {
-        if (!entry.node) continue;
-        const StmtKind kind = entry.node->kind();
-        if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
-        const std::string target = field_text(*entry.node, "target");
-        if (names.buttons.contains(target)) continue;
-        state.diagnostics.push_back({entry.line, kind == StmtKind::HIDE
-                                                     ? msg::hide_undeclared(target)
-                                                     : msg::show_undeclared(target)});
-    }
-}
-
-ParseResult failure(std::vector<Diagnostic> diagnostics) {
-    std::stable_sort(diagnostics.begin(), diagnostics.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-    return {nullptr, std::move(diagnostics)};
-}
-
 }  // namespace
 
 ParseResult parse(std::string_view source) {
@@ -188,27 +135,18 @@ ParseResult parse(std::string_view source) {
     ParseState state;
     state.lines = merge_popup_blocks(split_source(source), unclosed);
     if (text::strip(state.lines.front().text) != "/being/")
-        return failure({{1, msg::missing_entry()}});
+        return sorted_failure({{1, msg::missing_entry()}});
 
     for (std::size_t i = 1; i < state.lines.size(); ++i)
         if (!state.skip_lines.contains(i)) parse_line(i, state);
 
     NameTables names;
     report_unrecognised(state);
-    check_names(state, names);
-    check_hide_show_targets(state, names);
+    check_names(state.flat, names, state.diagnostics);
+    check_hide_show_targets(state.flat, names, state.diagnostics);
     state.diagnostics.insert(state.diagnostics.end(), unclosed.begin(), unclosed.end());
-    if (!state.diagnostics.empty()) return failure(std::move(state.diagnostics));
-
-    if (auto faults = check_block_heads(state.flat); !faults.empty())
-        return failure(std::move(faults));
-
-    std::vector<Diagnostic> faults;
-    NodeListPtr tree = build_tree(state.flat, faults);
-    bind_touch_handlers(state.flat, *tree, faults);
-    _check_hide_order(*tree, names.buttons, faults);
-    if (!faults.empty()) return failure(std::move(faults));
-    return {std::move(tree), {}};
+    if (!state.diagnostics.empty()) return sorted_failure(std::move(state.diagnostics));
+    return build_program(state.flat, names);
 }
 
 }  // namespace vok

@@ -1,16 +1,209 @@
-// The /len/ and /str/ commands: three reads and four changes of texts and lists.
+#include "string_commands.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include "exec_rules.h"
+#include "messages.h"
+#include "number.h"
+#include "pattern.h"
+#include "text.h"
+#include "vok/printing.h"
 
 namespace vok {
 
-Outcome exec_string_read(const Node&, Exec&) {
-    return Outcome::ok();
+namespace {
+
+#define NAME "([A-Za-z_][A-Za-z0-9_]*)"
+const Regex& upper_re() {
+    static const Regex re("^/str/" NAME "/b/$");
+    return re;
 }
-Outcome _exec_str_mutate(const Node&, Exec&) {
-    return Outcome::ok();
+const Regex& lower_re() {
+    static const Regex re("^/str/" NAME "/s/$");
+    return re;
 }
-std::optional<EvalResult> eval_string_read(std::string_view, const Dict&) {
+const Regex& append_re() {
+    static const Regex re("^/str/" NAME "/and/(.+)$");
+    return re;
+}
+const Regex& setat_re() {
+    static const Regex re("^/str/" NAME "/take/(.+)/to/(-?\\d+)$");
+    return re;
+}
+const Regex& len_re() {
+    static const Regex re("^/len/" NAME "$");
+    return re;
+}
+const Regex& char_re() {
+    static const Regex re("^/str/" NAME "/(\\d+)$");
+    return re;
+}
+const Regex& about_re() {
+    static const Regex re("^/str/" NAME "/about/(.+)$");
+    return re;
+}
+#undef NAME
+
+EvalResult fail(std::string message) {
+    return {Value(), std::move(message)};
+}
+
+// The reading statement's fields as a read.
+StrRead read_of(const Node& node) {
+    const std::string name = node.get("ref").is_text() ? node.get("ref").text() : std::string();
+    switch (node.kind()) {
+        case StmtKind::STR_LEN:
+            return {StrRead::Kind::len, name, {}, {}};
+        case StmtKind::STR_CHAR:
+            return {StrRead::Kind::character, name, node.get("index"), {}};
+        default: {
+            const Value sub = node.get("sub");
+            return {StrRead::Kind::about, name, {}, sub.is_text() ? sub.text() : std::string()};
+        }
+    }
+}
+
+// The character at a code-point index, or nothing when the index is out of range.
+std::optional<std::string> character_at(std::string_view s, const Value& index) {
+    if (!index.is_small() || index.as_small() < 0) return std::nullopt;
+    std::int64_t wanted = index.as_small();
+    for (std::size_t pos = 0; pos < s.size(); --wanted) {
+        const std::size_t start = pos;
+        text::next_code_point(s, pos);
+        if (wanted == 0) return std::string(s.substr(start, pos - start));
+    }
     return std::nullopt;
+}
+
+std::string change_case(const std::string& s, bool upper) {
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
+    if (upper) {
+        u.toUpper(icu::Locale::getRoot());
+    } else {
+        u.toLower(icu::Locale::getRoot());
+    }
+    std::string out;
+    u.toUTF8String(out);
+    return out;
+}
+
+std::optional<std::string> mutate(const Node& node, Dict& env) {
+    const std::string name = node.get("ref").is_text() ? node.get("ref").text() : std::string();
+    Value* v = env.find(name);
+    if (!v) return msg::undefined_variable(name);
+    switch (node.kind()) {
+        case StmtKind::STR_UPPER:
+        case StmtKind::STR_LOWER: {
+            const bool upper = node.kind() == StmtKind::STR_UPPER;
+            if (!v->is_text())
+                return upper ? msg::not_text_for_upper(name) : msg::not_text_for_lower(name);
+            *v = Value(change_case(v->text(), upper));
+            return std::nullopt;
+        }
+        case StmtKind::STR_APPEND: {
+            if (!v->is_list()) return msg::not_list_for_append(name);
+            Value item = _str_item_value(node.get("item").text(), env);
+            v->list().push_back(std::move(item));
+            return std::nullopt;
+        }
+        default: {
+            if (!v->is_list()) return msg::not_list_for_replace(name);
+            const Value index = node.get("index");
+            List& items = v->list();
+            const long long last = static_cast<long long>(items.size()) - 1;
+            if (!index.is_small() || index.as_small() < 0 || index.as_small() > last)
+                return msg::list_position_out_of_range(name, printed_form(index), last);
+            Value item = _str_item_value(node.get("item").text(), env);
+            items[static_cast<std::size_t>(index.as_small())] = std::move(item);
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace
+
+NodePtr _parse_str_command(std::string_view s, int line) {
+    Match m;
+    const auto ref = [&] { return Field{"ref", Value(m[1])}; };
+    if (upper_re().match(s, m)) return Node::make(StmtKind::STR_UPPER, line, {ref()});
+    if (lower_re().match(s, m)) return Node::make(StmtKind::STR_LOWER, line, {ref()});
+    if (append_re().match(s, m))
+        return Node::make(StmtKind::STR_APPEND, line, {ref(), {"item", Value(text::strip(m[2]))}});
+    if (setat_re().match(s, m))
+        return Node::make(
+            StmtKind::STR_SETAT, line,
+            {ref(), {"item", Value(text::strip(m[2]))}, {"index", *read_number(m[3])}});
+    if (len_re().match(s, m)) return Node::make(StmtKind::STR_LEN, line, {ref()});
+    if (char_re().match(s, m))
+        return Node::make(StmtKind::STR_CHAR, line, {ref(), {"index", *read_number(m[2])}});
+    if (about_re().match(s, m))
+        return Node::make(StmtKind::STR_ABOUT, line, {ref(), {"sub", Value(m[2])}});
+    return nullptr;
+}
+
+std::optional<StrRead> _match_str_read_val(std::string_view s) {
+    Match m;
+    if (len_re().match(s, m)) return StrRead{StrRead::Kind::len, std::string(m[1]), {}, {}};
+    if (char_re().match(s, m))
+        return StrRead{StrRead::Kind::character, std::string(m[1]), *read_number(m[2]), {}};
+    if (about_re().match(s, m))
+        return StrRead{StrRead::Kind::about, std::string(m[1]), {}, std::string(m[2])};
+    return std::nullopt;
+}
+
+EvalResult _eval_str_read(const StrRead& read, const Dict& env) {
+    const Value* v = env.find(read.name);
+    if (!v) return fail(msg::undefined_variable(read.name));
+    switch (read.kind) {
+        case StrRead::Kind::len:
+            if (v->is_text())
+                return {Value(static_cast<std::int64_t>(text::code_point_count(v->text()))), {}};
+            if (v->is_list()) return {Value(static_cast<std::int64_t>(v->list().size())), {}};
+            return fail(msg::no_length(read.name));
+        case StrRead::Kind::character: {
+            const std::string shown = printed_form(read.index);
+            if (!v->is_text()) return fail(msg::not_text_for_character(read.name, shown));
+            if (auto c = character_at(v->text(), read.index)) return {Value(std::move(*c)), {}};
+            const auto last = static_cast<long long>(text::code_point_count(v->text())) - 1;
+            return fail(msg::character_out_of_range(read.name, shown, last));
+        }
+        case StrRead::Kind::about:
+            if (!v->is_text()) return fail(msg::not_text_for_about(read.name));
+            return {Value(v->text().find(read.sub) != std::string::npos), {}};
+    }
+    return fail(msg::undefined_variable(read.name));
+}
+
+Value _str_item_value(std::string_view item, const Dict& env) {
+    const std::string_view s = text::strip(item);
+    if (auto inner = quoted_inner(s)) return Value(*inner);
+    if (auto number = read_number(s)) return std::move(*number);
+    if (const Value* v = env.find(s)) return *v;
+    return Value(s);
+}
+
+Outcome exec_string_read(const Node& node, Exec& exec) {
+    EvalResult r;
+    {
+        auto guard = exec.lock();
+        r = _eval_str_read(read_of(node), *exec.env);
+    }
+    if (!r.ok()) return Outcome::error(std::move(*r.error));
+    _emit_output(printed_form(r.value), std::nullopt, exec);
+    return Outcome::ok();
+}
+
+Outcome _exec_str_mutate(const Node& node, Exec& exec) {
+    auto guard = exec.lock();
+    if (auto error = mutate(node, *exec.env)) return Outcome::error(std::move(*error));
+    return Outcome::ok();
+}
+
+std::optional<EvalResult> eval_string_read(std::string_view text, const Dict& env) {
+    auto read = _match_str_read_val(text);
+    if (!read) return std::nullopt;
+    return _eval_str_read(*read, env);
 }
 
 }  // namespace vok

@@ -1,0 +1,80 @@
+// The console host as a terminal user meets it: exit statuses, messages, colours, input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Command {
+    std::string out;
+    int status = -1;
+};
+
+// Runs `vok` with the arguments; `stdin_text` is fed on standard input.
+Command vok(const std::string& args, const std::string& stdin_text = "",
+            bool merge_stderr = false) {
+    const std::string input = testing::TempDir() + "vok_console_input.txt";
+    std::ofstream(input, std::ios::binary) << stdin_text;
+    const std::string command = std::string(VOK_BINARY) + " " + args + " < '" + input + "'" +
+                                (merge_stderr ? " 2>&1" : " 2>/dev/null");
+    Command result;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(Console, RunsFromStandardInputWithColours) {
+    const Command plain =
+        vok("run --color=never -", "/being/\nprint(\"hi\") c=31\nprint(\"yo\")\n");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, "hi\nyo\n");
+    const Command coloured = vok("run --color=always -", "/being/\nprint(\"hi\") c=31\n");
+    EXPECT_EQ(coloured.out, "\x1b[31mhi\x1b[0m\n");
+}
+
+TEST(Console, DiagnosticsGoToStandardErrorWithTheirLine) {
+    const Command r = vok("run --color=never -", "/being/\nprint(\"ok\")\nprint(nope)\n", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "ok\n[第 3 行] Entity missing. 实体缺失（找不到这东西）。 变量 'nope' 未定义\n");
+    const Command genesis = vok("parse -", "print(1)\n", true);
+    EXPECT_EQ(genesis.status, 1);
+    EXPECT_EQ(
+        genesis.out,
+        "[第 1 行] Genesis not found. 找不到创世纪（起源）。 第 1 行必须写 /being/ 作为程序入口\n");
+}
+
+TEST(Console, UsageErrorsAndUnreadableFiles) {
+    EXPECT_EQ(vok("").status, 2);
+    EXPECT_EQ(vok("fly").status, 2);
+    EXPECT_EQ(vok("run").status, 2);
+    EXPECT_EQ(vok("run --color=pink x.okv").status, 2);
+    const Command missing = vok("run /no/such/file.okv", "", true);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.out.find("无法读取文件 '/no/such/file.okv'"), std::string::npos)
+        << missing.out;
+}
+
+TEST(Console, VersionAndHelp) {
+    EXPECT_EQ(vok("--version").out, "1.1\n");
+    const Command help = vok("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("vok run"), std::string::npos);
+}
+
+TEST(Console, JsonRunAndParse) {
+    const Command run = vok("run --json -", "/being/\na = 1 + 1\nprint(a) c=32\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\"text\": \"2\""), std::string::npos) << run.out;
+    const Command parsed = vok("parse --json -", "/being/\nprint(\"a\" and b)\n");
+    EXPECT_NE(parsed.out.find("\"concat\": [\n"), std::string::npos) << parsed.out;
+}
+
+}  // namespace

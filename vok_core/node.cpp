@@ -87,6 +87,35 @@ Node::Node(std::string type, int line, std::vector<Field> fields)
     type_ = std::move(type);
 }
 
+namespace {
+// Statement lists whose last owner is going away, waiting to be taken apart.
+struct Teardown {
+    std::vector<NodeListPtr> lists;
+    bool draining = false;
+};
+thread_local Teardown teardown;
+
+void release(NodeListPtr& list) {
+    if (list && list.use_count() == 1) teardown.lists.push_back(std::move(list));
+}
+}  // namespace
+
+// A statement tree may be nested thousands of levels deep; taking it apart level by level from
+// a work list keeps its destruction off the call stack.
+Node::~Node() {
+    release(body_);
+    release(else_body_);
+    release(touch_);
+    if (teardown.draining) return;
+    teardown.draining = true;
+    while (!teardown.lists.empty()) {
+        NodeListPtr list = std::move(teardown.lists.back());
+        teardown.lists.pop_back();
+        list.reset();  // destroys its statements, which queue their own lists
+    }
+    teardown.draining = false;
+}
+
 std::string Node::debug_form() const {
     return "Node<" + type_ + ">";
 }

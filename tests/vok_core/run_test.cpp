@@ -258,8 +258,8 @@ TEST(RunEntry, InterruptStopsRunsAndHandlers) {
     EXPECT_EQ(r.errors[0], (Diagnostic{-1, "用户中断 (Ctrl+C)"}));
 
     Output out;
-    HandlerResult h =
-        run_handler(*parse(program("print(\"x\")")).statements, r.env, {&out, r.buttons}, control);
+    HandlerResult h = run_handler(*parse(program("print(\"x\")")).statements, r.env,
+                                  {.output = &out, .buttons = r.buttons}, control);
     EXPECT_TRUE(h.interrupted);
     EXPECT_TRUE(out.empty());
 }
@@ -268,7 +268,8 @@ TEST(RunHandler, ErrorsAreDiagnosticsWithTheirLine) {
     RunResults r = run_vok(program("a = 1"));
     Output out;
     ParseResult handler = parse(program("print(a)\nprint(b)\nprint(\"never\")"));
-    HandlerResult h = run_handler(*handler.statements, r.env, {&out, r.buttons});
+    HandlerResult h =
+        run_handler(*handler.statements, r.env, {.output = &out, .buttons = r.buttons});
     ASSERT_TRUE(h.diagnostic);
     EXPECT_EQ(h.diagnostic->line, 3);
     EXPECT_EQ(shown(out), "1");

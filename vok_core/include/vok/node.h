@@ -79,6 +79,9 @@ class Node {
     Node(StmtKind kind, int line, std::vector<Field> fields = {});
     // A statement whose kind is a library's own text (or a built-in kind's text).
     Node(std::string type, int line, std::vector<Field> fields = {});
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
 
     static NodePtr make(StmtKind kind, int line, std::vector<Field> fields = {}) {
         return std::make_shared<Node>(kind, line, std::move(fields));

@@ -49,6 +49,30 @@ RowResult else_head(const LineInput& in, ParseState&) {
     return RowResult::ok(Node::make(StmtKind::ELSE, in.number));
 }
 
+RowResult pause(const LineInput& in, ParseState&) {
+    NodePtr node = parse_wait(in.text, in.number);
+    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
+}
+
+// Takes the deeper-indented lines below as the body.
+RowResult definition(const LineInput& in, ParseState& state) {
+    return parse_definition(in, state);
+}
+
+RowResult call(const LineInput& in, ParseState&) {
+    if (!in.text.starts_with("def ")) return RowResult::pass();
+    CallForm c = parse_call(in.text, in.number);
+    switch (c.fault) {
+        case CallForm::Fault::none:
+            return RowResult::ok(std::move(c.node));
+        case CallForm::Fault::form:
+            return RowResult::fault(msg::call_form(in.text));
+        case CallForm::Fault::arguments:
+            return RowResult::fault(msg::call_arguments(c.rest));
+    }
+    return RowResult::pass();
+}
+
 RowResult assignment(const LineInput& in, ParseState&) {
     return parse_assignment(in.text, in.number, /*split_concat=*/true);
 }
@@ -62,7 +86,7 @@ RowResult string_command(const LineInput& in, ParseState&) {
     return node ? RowResult::ok(std::move(node)) : RowResult::pass();
 }
 
-// Rows in the order of the language. The stage, import, device, popup, function, library and
+// Rows in the order of the language. The stage, import, device, popup, library and
 // string-command rows slot in between these as their statement families arrive.
 constexpr std::array ROWS = {
     DispatchRow{"old // comment", old_comment},                      // 1
@@ -74,6 +98,9 @@ constexpr std::array ROWS = {
     DispatchRow{"until-loop", until_loop},                           // 9
     DispatchRow{"if", if_head},                                      // 10
     DispatchRow{"else", else_head},                                  // 11
+    DispatchRow{"pause", pause},                                     // 31
+    DispatchRow{"function definition", definition},                  // 32
+    DispatchRow{"function call", call},                              // 33
     DispatchRow{"assignment", assignment},                           // 35
     DispatchRow{"assignment to a bad name", bad_assignment_target},  // 36
     DispatchRow{"string or list command", string_command},           // 38

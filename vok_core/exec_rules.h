@@ -12,6 +12,11 @@ namespace vok {
 Outcome _exec_assign(const Node& node, Exec& exec);
 Outcome _exec_print(const Node& node, Exec& exec);
 
+// Branches, loops, pauses, joined lines, functions and imports.
+Outcome exec_flow(const Node& node, Exec& exec);
+Outcome exec_define(const Node& node, Exec& exec);
+Outcome exec_call(const Node& node, Exec& exec);
+
 // The string and list commands.
 Outcome exec_string_read(const Node& node, Exec& exec);
 Outcome _exec_str_mutate(const Node& node, Exec& exec);

@@ -45,6 +45,18 @@ Outcome _run_node(const Node& node, Exec& exec) {
         case StmtKind::PRINT:
         case StmtKind::PRINT_C:
             return _exec_print(node, exec);
+        case StmtKind::IF:
+        case StmtKind::FOR_N:
+        case StmtKind::FOR_C:
+        case StmtKind::WAIT:
+        case StmtKind::MULTI:
+        case StmtKind::FUNC_DEF:
+        case StmtKind::FUNC_CALL:
+        case StmtKind::IMPORT_SM:
+        case StmtKind::IMPORT_LIB:
+        case StmtKind::IMPORT_VOKIF:
+        case StmtKind::IMPORT_VOKKEY:
+            return exec_flow(node, exec);
         case StmtKind::STR_LEN:
         case StmtKind::STR_CHAR:
         case StmtKind::STR_ABOUT:

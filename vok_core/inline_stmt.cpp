@@ -1,5 +1,7 @@
 #include "inline_stmt.h"
 
+#include <array>
+
 #include "comments.h"
 #include "line_forms.h"
 #include "messages.h"
@@ -30,20 +32,153 @@ std::optional<InlineResult> joined(std::string_view text, int line, bool sm_impo
     return InlineResult{Node::make(StmtKind::MULTI, line, {{"body", Value(list)}}), std::nullopt};
 }
 
-InlineResult parse_forms(std::string_view s, int line) {
-    if (NodePtr n = parse_print_concat(s, line)) return {n, std::nullopt};
-    if (NodePtr n = parse_plain_print(s, line)) return {n, std::nullopt};
-    for (auto form : {parse_count_loop, parse_until_loop, parse_if}) {
-        RowResult r = form(s, line);
-        if (r.applies()) return from_row(std::move(r));
+struct InlineContext {
+    int line;
+    bool sm_imported;
+    const ImportedLibs& libs;
+};
+
+// One inline form: nothing when the text is not its own.
+using InlineForm = std::optional<InlineResult> (*)(std::string_view s, const InlineContext& at);
+
+std::optional<InlineResult> statement(NodePtr node) {
+    if (!node) return std::nullopt;
+    return InlineResult{std::move(node), std::nullopt};
+}
+std::optional<InlineResult> fault(std::string message) {
+    return InlineResult{nullptr, std::move(message)};
+}
+std::optional<InlineResult> row(RowResult r) {
+    if (!r.applies()) return std::nullopt;
+    return from_row(std::move(r));
+}
+
+std::optional<InlineResult> print_concat(std::string_view s, const InlineContext& at) {
+    return statement(parse_print_concat(s, at.line));
+}
+std::optional<InlineResult> plain_print(std::string_view s, const InlineContext& at) {
+    return statement(parse_plain_print(s, at.line));
+}
+std::optional<InlineResult> pause(std::string_view s, const InlineContext& at) {
+    return statement(parse_wait(s, at.line));
+}
+std::optional<InlineResult> loop(std::string_view s, const InlineContext& at) {
+    if (auto r = row(parse_count_loop(s, at.line))) return r;
+    return row(parse_until_loop(s, at.line));
+}
+std::optional<InlineResult> if_head(std::string_view s, const InlineContext& at) {
+    return row(parse_if(s, at.line));
+}
+// Inside a body the colon of `else` may be left out.
+std::optional<InlineResult> else_word(std::string_view s, const InlineContext& at) {
+    if (s != "else" && s != "else:") return std::nullopt;
+    return statement(Node::make(StmtKind::ELSE, at.line));
+}
+std::optional<InlineResult> faulty_if(std::string_view s, const InlineContext&) {
+    if (!s.starts_with("if ") && !s.starts_with("if(")) return std::nullopt;
+    return fault(msg::inline_if_form(s));
+}
+std::optional<InlineResult> faulty_for(std::string_view s, const InlineContext&) {
+    if (!s.starts_with("for ") && !s.starts_with("for(")) return std::nullopt;
+    return fault(msg::inline_for_form(s));
+}
+
+// A claimed stage line: its statement, or the message `words` gives for its fault.
+template <class Words>
+std::optional<InlineResult> claimed(Claim c, Words words) {
+    if (!c.claimed()) return std::nullopt;
+    if (c.node) return statement(std::move(c.node));
+    return fault(words(c.fault));
+}
+std::optional<InlineResult> sm_glide(std::string_view s, const InlineContext& at) {
+    return claimed(parse_sm_glide(s, at.line, at.sm_imported), [s](FormFault f) {
+        return f == FormFault::needs_import ? msg::inline_sm_glide_needs_import()
+                                            : msg::sm_glide_form(s);
+    });
+}
+std::optional<InlineResult> slash_sm_glide(std::string_view s, const InlineContext& at) {
+    return claimed(parse_slash_sm_glide(s, at.line, at.sm_imported), [s](FormFault f) {
+        return f == FormFault::needs_import ? msg::inline_slash_sm_glide_needs_import()
+                                            : msg::slash_sm_glide_form(s);
+    });
+}
+std::optional<InlineResult> slash_m(std::string_view s, const InlineContext& at) {
+    return claimed(parse_slash_m(s, at.line), [s](FormFault) { return msg::slash_m_form(s); });
+}
+// A faulty hide is left to the later forms.
+std::optional<InlineResult> hide(std::string_view s, const InlineContext& at) {
+    return statement(parse_hide(s, at.line).node);
+}
+std::optional<InlineResult> show(std::string_view s, const InlineContext& at) {
+    return claimed(parse_show(s, at.line), [s](FormFault f) {
+        return f == FormFault::lower_case_marker ? msg::show_lower_case_marker(s)
+                                                 : msg::show_form(s);
+    });
+}
+std::optional<InlineResult> input(std::string_view s, const InlineContext& at) {
+    return statement(parse_input(s, at.line));
+}
+// Inside a body the key statements need no import.
+std::optional<InlineResult> keys(std::string_view s, const InlineContext& at) {
+    if (NodePtr n = parse_open_key(s, at.line)) return statement(std::move(n));
+    if (NodePtr n = parse_die_key(s, at.line)) return statement(std::move(n));
+    return statement(parse_key_read(s, at.line));
+}
+// Values are not split into joined parts here.
+std::optional<InlineResult> assignment(std::string_view s, const InlineContext& at) {
+    return row(parse_assignment(s, at.line, /*split_concat=*/false));
+}
+std::optional<InlineResult> call(std::string_view s, const InlineContext& at) {
+    if (!s.starts_with("def ")) return std::nullopt;
+    CallForm c = parse_call(s, at.line);
+    switch (c.fault) {
+        case CallForm::Fault::none:
+            return statement(std::move(c.node));
+        case CallForm::Fault::form:
+            return fault(msg::inline_call_form());
+        case CallForm::Fault::arguments:
+            return fault(msg::inline_call_arguments());
     }
-    if (s == "else" || s == "else:") return {Node::make(StmtKind::ELSE, line), std::nullopt};
-    if (s.starts_with("if ") || s.starts_with("if(")) return {nullptr, msg::inline_if_form(s)};
-    if (s.starts_with("for ") || s.starts_with("for(")) return {nullptr, msg::inline_for_form(s)};
-    RowResult assign = parse_assignment(s, line, /*split_concat=*/false);
-    if (assign.applies()) return from_row(std::move(assign));
-    if (NodePtr n = _parse_str_command(s, line)) return {n, std::nullopt};
-    if (text::starts_with_cjk(s)) return {nullptr, msg::inline_chinese_name(s)};
+    return std::nullopt;
+}
+std::optional<InlineResult> string_command(std::string_view s, const InlineContext& at) {
+    return statement(_parse_str_command(s, at.line));
+}
+std::optional<InlineResult> chinese(std::string_view s, const InlineContext&) {
+    if (!text::starts_with_cjk(s)) return std::nullopt;
+    return fault(msg::inline_chinese_name(s));
+}
+
+// The inline forms in the order of the language. Differences from the top level are on
+// purpose: no popup, button, touch, import, definition or random-number forms, and the key
+// forms need no import.
+constexpr auto INLINE_FORMS = std::to_array<InlineForm>({
+    print_concat,
+    plain_print,
+    pause,
+    loop,
+    if_head,
+    else_word,
+    faulty_if,
+    faulty_for,
+    sm_glide,
+    slash_sm_glide,
+    slash_m,
+    hide,
+    show,
+    input,
+    keys,
+    assignment,
+    call,
+    // The statements of the libraries in `InlineContext::libs` are asked here, before the
+    // string commands, once statement libraries can be imported; until then `libs` is empty.
+    string_command,
+    chinese,
+});
+
+InlineResult parse_forms(std::string_view s, const InlineContext& at) {
+    for (InlineForm form : INLINE_FORMS)
+        if (auto r = form(s, at)) return std::move(*r);
     return {nullptr, msg::inline_unknown(s)};
 }
 
@@ -70,7 +205,7 @@ InlineResult _parse_inline_stmt(std::string_view text, int line, bool sm_importe
         !s.starts_with("def ")) {
         if (auto r = joined(s, line, sm_imported, imported_libs)) return std::move(*r);
     }
-    return parse_forms(s, line);
+    return parse_forms(s, {line, sm_imported, imported_libs});
 }
 
 }  // namespace vok

@@ -219,3 +219,99 @@ inline std::string list_position_out_of_range(std::string_view name, std::string
 }
 
 }  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- Control flow and functions at run time ----------------------------------------------
+
+inline std::string count_not_a_number(std::string_view name) {
+    return cat({"for(", name, ") 不是数字，没法按次数循环"});
+}
+inline std::string count_above_bound(std::string_view count) {
+    return compose(ERR_LOOP, cat({"for(", count, ") 超过 10000 次上限，请用 10000 以内的次数"}));
+}
+inline std::string until_loop_bound() {
+    return compose(ERR_LOOP, "条件循环超过 10000 次自动停止（条件可能永远不成立）");
+}
+inline std::string wait_above_bound(std::string_view seconds) {
+    return compose(ERR_LOOP, cat({"wait(", seconds, ") 超过 3600 秒上限，请用 3600 以内的秒数"}));
+}
+inline std::string function_not_defined(std::string_view name) {
+    return compose(ERR_ENTITY, cat({"找不到自定义函数 '", name, "'（请先 /def/ 定义它）"}));
+}
+inline std::string function_has_no_parameter(std::string_view name, std::string_view param,
+                                             std::string_view params) {
+    return compose(ERR_ARG,
+                   cat({"函数 '", name, "' 没有参数 '", param, "'（可用参数: ", params, "）"}));
+}
+inline std::string argument_failed(std::string_view name, std::string_view param,
+                                   std::string_view error) {
+    return compose(ERR_ARG, cat({"函数 '", name, "' 参数 ", param, " 求值失败: ", error}));
+}
+// The detail of the unexpected failure that ends a run whose calls nest too deeply.
+inline std::string calls_nested_too_deeply(int bound) {
+    return cat({"函数调用嵌套太深（超过 ", num(bound),
+                " 层）。是不是函数在不停地调用自己？请给它一个停下来的条件"});
+}
+
+}  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- Functions, pauses and inline stage and device statements ------------------------------
+
+inline std::string definition_form(std::string_view line) {
+    return compose(ERR_SYNTAX,
+                   cat({line, "（正确写法: /def/(名字)/v/参数#print(...)#print(...)）"}));
+}
+// A definition with nothing after it whose next unindented line starts with `#`: that `#`
+// reads as a comment, not as the body.
+inline std::string empty_body_hint(std::string_view name, int line, std::string_view text) {
+    return cat({"函数 ", name, " 函数体为空：第 ", num(line), " 行 \"", text,
+                "\" 行首 # 是 VOK 注释，不是函数体。函数体请写成：① 单行 /def/(a):#print(\"...\") "
+                "或 ② 换行缩进 /def/(a):\n    print(\"...\")"});
+}
+inline std::string body_statement_failed(std::string_view name, int line, std::string_view text) {
+    return compose(ERR_ARG, cat({"函数 ", name, " 的函数体第 ", num(line), " 行有错: ", text}));
+}
+inline std::string definition_without_body(std::string_view name) {
+    return compose(ERR_SYNTAX, cat({"函数 ", name,
+                                    " 没有函数体（用 # 写语句，如 /def/(名字)#print(\"hi\")）"}));
+}
+inline std::string call_form(std::string_view line) {
+    return compose(ERR_ARG, cat({line, "（正确写法: def 名字 [/参数=值/参数=值]）"}));
+}
+inline std::string call_arguments(std::string_view rest) {
+    return compose(ERR_ARG,
+                   cat({"def 调用参数写错了: ", rest, "（正确写法: def 名字 /参数=值/参数=值）"}));
+}
+inline std::string inline_call_form() {
+    return compose(ERR_ARG, "def 调用写错了（正确写法: def 名字 [/参数=值]）");
+}
+inline std::string inline_call_arguments() {
+    return compose(ERR_ARG, "def 调用参数写错了（正确写法: def 名字 /参数=值/参数=值）");
+}
+inline std::string inline_sm_glide_needs_import() {
+    return compose(ERR_LIB, "sm 滑动语法需要先 import sm");
+}
+inline std::string inline_slash_sm_glide_needs_import() {
+    return compose(ERR_LIB, "/sm/ 滑动语法需要先 import slowmove");
+}
+inline std::string sm_glide_form(std::string_view line) {
+    return compose(ERR_SYNTAX, cat({line, "（正确写法: sm:/m/名字/x=N/y=M）"}));
+}
+inline std::string slash_sm_glide_form(std::string_view line) {
+    return compose(ERR_SYNTAX, cat({line, "（正确写法: /sm/名字/x=N/y=M）"}));
+}
+inline std::string slash_m_form(std::string_view line) {
+    return compose(ERR_SYNTAX,
+                   cat({line, "（正确写法: /m/名字/x=N/y=M 或音乐 /m/\"歌.mp3\"/m/）"}));
+}
+inline std::string show_lower_case_marker(std::string_view line) {
+    return compose(ERR_CASE, cat({line, "（正确写法: /L/名字/L/，L 必须大写）"}));
+}
+inline std::string show_form(std::string_view line) {
+    return compose(ERR_SYNTAX, cat({line, "（正确写法: /L/名字/L/，L 必须大写）"}));
+}
+
+}  // namespace vok::msg

@@ -15,6 +15,13 @@ std::string program(const std::string& body) {
     return "/being/\n" + body;
 }
 
+HandlerLists lists_for(Output& out, const ListPtr& buttons) {
+    HandlerLists lists;
+    lists.output = &out;
+    lists.buttons = buttons;
+    return lists;
+}
+
 // Output entries as "text" or "text@color", joined by " | ".
 std::string shown(const Output& output) {
     std::string out;
@@ -259,7 +266,7 @@ TEST(RunEntry, InterruptStopsRunsAndHandlers) {
 
     Output out;
     HandlerResult h = run_handler(*parse(program("print(\"x\")")).statements, r.env,
-                                  {.output = &out, .buttons = r.buttons}, control);
+                                  lists_for(out, r.buttons), control);
     EXPECT_TRUE(h.interrupted);
     EXPECT_TRUE(out.empty());
 }
@@ -268,8 +275,7 @@ TEST(RunHandler, ErrorsAreDiagnosticsWithTheirLine) {
     RunResults r = run_vok(program("a = 1"));
     Output out;
     ParseResult handler = parse(program("print(a)\nprint(b)\nprint(\"never\")"));
-    HandlerResult h =
-        run_handler(*handler.statements, r.env, {.output = &out, .buttons = r.buttons});
+    HandlerResult h = run_handler(*handler.statements, r.env, lists_for(out, r.buttons));
     ASSERT_TRUE(h.diagnostic);
     EXPECT_EQ(h.diagnostic->line, 3);
     EXPECT_EQ(shown(out), "1");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json_dump.h"
+#include "run_thread.h"
 #include "terminal.h"
 #include "vok/vok.h"
 
@@ -130,7 +131,8 @@ int run_command(const Options& options, const std::string& source) {
     control.interrupt = &install_interrupt_handler();
     const Dict callbacks =
         options.json ? json_callbacks() : terminal_callbacks(use_color(options.color));
-    RunResults results = run_vok(source, &callbacks, control);
+    RunResults results;
+    run_on_roomy_thread([&] { results = run_vok(source, &callbacks, control); });
     if (options.json) {
         print_json(run_to_json(results));
     } else {

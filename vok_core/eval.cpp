@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "number.h"
 #include "pattern.h"
+#include "stack_guard.h"
 #include "text.h"
 #include "vok/printing.h"
 
@@ -113,6 +114,7 @@ EvalResult eval_expr(std::string_view expr, const Dict& env, std::optional<bool>
     static const Regex equal_re("^(.+?)\\s*=\\s*(.+)$");
     // A chain of `or`/`and` is walked in a loop rather than by recursion, so a long chain
     // costs no stack; `as_truth` remembers that the answer is the truth of what remains.
+    if (stack_nearly_full()) return error(std::string(msg::EXPRESSION_TOO_DEEP));
     bool as_truth = false;
     const auto answer = [&](EvalResult r) {
         if (r.ok() && as_truth) r.value = Value(truth(r.value));

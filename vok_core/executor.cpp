@@ -1,6 +1,8 @@
 // The executor frame: walking statement lists and handing each statement to its rule.
 #include "exec.h"
 #include "exec_rules.h"
+#include "messages.h"
+#include "stack_guard.h"
 
 namespace vok {
 
@@ -25,6 +27,8 @@ Outcome _as_err(const Node& node, Outcome outcome) {
 }
 
 Outcome _run_nodes(const NodeList& nodes, Exec& exec) {
+    if (stack_nearly_full(STATEMENT_HEADROOM))
+        return Outcome::failure(std::string(msg::NESTED_TOO_DEEPLY));
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (exec.interrupted()) return Outcome::interrupt();
         Node& node = *nodes[i];

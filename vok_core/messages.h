@@ -315,3 +315,17 @@ inline std::string show_form(std::string_view line) {
 }
 
 }  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- Limits ------------------------------------------------------------------------------
+
+// The detail of the unexpected failure that ends a run nested deeper than its thread's stack
+// allows.
+inline constexpr std::string_view NESTED_TOO_DEEPLY =
+    "程序嵌套得太深了（语句一层套一层，或者函数一直在调用函数），运行所需的空间用完了。请把程序写得"
+    "简单一些";
+inline constexpr std::string_view EXPRESSION_TOO_DEEP =
+    "表达式太长太复杂了，VOK 算不过来（请拆成几步来写）";
+
+}  // namespace vok::msg

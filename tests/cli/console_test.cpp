@@ -1,6 +1,7 @@
 // The console host as a terminal user meets it: exit statuses, messages, colours, input.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,29 @@ TEST(Console, UsageErrorsAndUnreadableFiles) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.out.find("无法读取文件 '/no/such/file.okv'"), std::string::npos)
         << missing.out;
+}
+
+TEST(Console, CtrlCStopsTheProgramWithTheInterruptMessage) {
+    const std::string program = testing::TempDir() + "vok_console_wait.okv";
+    std::ofstream(program) << "/being/\nprint(\"start\")\nwait(30)\nprint(\"never\")\n";
+    const auto start = std::chrono::steady_clock::now();
+    // `timeout` sends SIGINT to vok after half a second, as a terminal does on Ctrl+C.
+    const Command r = [&] {
+        Command result;
+        FILE* pipe = popen(("timeout --preserve-status -s INT 0.5 " + std::string(VOK_BINARY) +
+                            " run --color=never '" + program + "' 2>&1")
+                               .c_str(),
+                           "r");
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            result.out.append(buffer, n);
+        const int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(r.out, "start\n用户中断 (Ctrl+C)\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST(Console, VersionAndHelp) {

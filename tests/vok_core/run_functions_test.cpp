@@ -1,0 +1,136 @@
+// Function definitions and calls as they run; pauses.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "vok/vok.h"
+
+namespace vok {
+namespace {
+
+std::string shown(const Output& output) {
+    std::string out;
+    for (const auto& e : output)
+        out += (out.empty() ? "" : " | ") + e.text;
+    return out;
+}
+
+std::string errors_of(const RunResults& r) {
+    std::string out;
+    for (const auto& d : r.errors)
+        out += display_form(d);
+    return out;
+}
+
+struct FlowCase {
+    std::string program;
+    std::string output;
+    std::string errors;
+};
+
+TEST(RunFunctions, CallsBindAndRestoreParameters) {
+    const std::vector<FlowCase> cases = {
+        {"def f\n/def/(f)#print(\"hi\")", "",
+         "[第 2 行] Entity missing. 实体缺失（找不到这东西）。 找不到自定义函数 'f'（请先 /def/ "
+         "定义它）"},
+        {"/def/(f)#print(\"hi\")\ndef f", "hi", ""},
+        {"/def/(f)/v/a#print(str a)\na = 5\ndef f /a=1\nprint(a)", "1 | 5", ""},
+        {"/def/(f)/v/a#print(str a)\ndef f /a=1\nprint(a)", "1",
+         "[第 4 行] Entity missing. 实体缺失（找不到这东西）。 变量 'a' 未定义"},
+        {"/def/(f)/v/a#b = 7#a = 9\ndef f /a=1\nprint(b)", "7", ""},
+        {"/def/(f)/v/a/v/b#print(b)\na = 3\ndef f /a=1/b=a", "1", ""},
+        {"/def/(f)/v/a/v/b#print(a)\ndef f /z=1", "",
+         "[第 3 行] Argument error. 参数错误（给多了或给少了）。 函数 'f' 没有参数 'z'（可用参数: "
+         "['a', 'b']）"},
+        {"/def/(f)#print(\"x\")\ndef f /z=1", "",
+         "[第 3 行] Argument error. 参数错误（给多了或给少了）。 函数 'f' 没有参数 'z'（可用参数: "
+         "无）"},
+        {"/def/(f)/v/a#print(a)\ndef f /a=nope", "",
+         "[第 3 行] Argument error. 参数错误（给多了或给少了）。 函数 'f' 参数 a 求值失败: 变量 "
+         "'nope' 未定义"},
+        {"/def/(f)/v/a/v/b#print(a)\na = 5\ndef f /a=1/b=nope\nprint(a)", "",
+         "[第 4 行] Argument error. 参数错误（给多了或给少了）。 函数 'f' 参数 b 求值失败: 变量 "
+         "'nope' 未定义"},
+        {"/def/(f):\n    print(\"one\")\n    print(\"two\")\n    print(nope)\ndef f", "one | two",
+         "[第 2 行] Entity missing. 实体缺失（找不到这东西）。 变量 'nope' 未定义"},
+        {"/def/(f)/v/n#if n=1:#print(\"one\")#else#print(\"other\")\ndef f /n=1\ndef f /n=2",
+         "one | other", ""},
+        {"/def/(f)#print(\"old\")\n/def/(f)#print(\"new\")\ndef f", "new", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunResults r = run_vok("/being/\n" + c.program);
+        EXPECT_EQ(shown(r.output), c.output);
+        EXPECT_EQ(errors_of(r), c.errors);
+    }
+}
+
+TEST(RunFunctions, ParametersComeBackAfterAFailingBody) {
+    RunResults r = run_vok("/being/\n/def/(f)/v/a#print(nope)\na = 5\ndef f /a=1");
+    EXPECT_EQ(printed_form(r.env->get("a")), "5");
+}
+
+TEST(RunFunctions, RecursionWorksToHundredsOfLevelsAndStopsAtTheBound) {
+    Dict host;
+    host.set("_vokif", Value(true));
+    RunResults ok = run_vok(
+        "/being/\nn = 0\n/def/(down)/v/k#if k>0:#n = n + 1#k = k - 1#def down /k=k\ndef down "
+        "/k=500\nprint(n)",
+        &host);
+    EXPECT_EQ(errors_of(ok), "");
+    EXPECT_EQ(shown(ok.output), "500");
+
+    RunResults endless = run_vok("/being/\n/def/(f)#def f\ndef f");
+    EXPECT_EQ(errors_of(endless),
+              "Signal unknown. 未知信号（这是啥？）。 运行时错误: 函数调用嵌套太深（超过 1000 "
+              "层）。是不是函数在不停地调用自己？请给它一个停下来的条件");
+}
+
+TEST(RunFunctions, FunctionsOutliveTheRunForHandlers) {
+    RunResults r = run_vok("/being/\n/def/(greet)#print(\"hello\")");
+    Output out;
+    HandlerLists lists;
+    lists.output = &out;
+    lists.buttons = r.buttons;
+    HandlerResult h = run_handler(*parse("/being/\ndef greet").statements, r.env, lists);
+    EXPECT_TRUE(h.ok());
+    EXPECT_EQ(shown(out), "hello");
+}
+
+TEST(RunWait, PausesSleepThroughTheHostsSleeperWithinTheBound) {
+    std::vector<double> slept;
+    RunControl control;
+    control.sleep = [&](double seconds) {
+        slept.push_back(seconds);
+        return true;
+    };
+    RunResults r =
+        run_vok("/being/\nwait(0.5)\nWAIT(3600)\nwait(0)\nwait(3600.5)\nprint(\"never\")", nullptr,
+                control);
+    EXPECT_EQ(slept, (std::vector<double>{0.5, 3600.0, 0.0}));
+    EXPECT_EQ(errors_of(r),
+              "[第 5 行] Loop overflow. 循环溢出（别转了，晕了）。 wait(3600.5) 超过 3600 "
+              "秒上限，请用 3600 以内的秒数");
+    RunResults big = run_vok("/being/\nwait(5000)", nullptr, control);
+    EXPECT_EQ(big.errors.at(0).message,
+              "Loop overflow. 循环溢出（别转了，晕了）。 wait(5000.0) 超过 3600 秒上限，请用 3600 "
+              "以内的秒数");
+}
+
+TEST(RunWait, InterruptCutsARealPauseShort) {
+    std::atomic<bool> stop{false};
+    RunControl control;
+    control.interrupt = &stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    RunResults r = run_vok("/being/\nwait(30)", nullptr, control);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(errors_of(r), "用户中断 (Ctrl+C)");
+}
+
+}  // namespace
+}  // namespace vok

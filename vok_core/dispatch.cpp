@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "forms_import.h"
 #include "line_forms.h"
 #include "messages.h"
 #include "string_commands.h"
@@ -94,15 +95,35 @@ constexpr std::array ROWS = {
     DispatchRow{"print with joined parts", print_concat},            // 3
     DispatchRow{"string read inside print", print_string_read},      // 4
     DispatchRow{"print guards", print_guards},                       // 5, 6
+    DispatchRow{"legacy button", parse_legacy_button_line},          // 7
     DispatchRow{"counted loop", count_loop},                         // 8
     DispatchRow{"until-loop", until_loop},                           // 9
     DispatchRow{"if", if_head},                                      // 10
     DispatchRow{"else", else_head},                                  // 11
+    DispatchRow{"popup block", parse_popup_line},                    // 12
+    DispatchRow{"popup close", parse_die_pop_line},                  // 13
+    DispatchRow{"stray popup tag", parse_stray_popup_tag_line},      // 14
+    DispatchRow{"random number", parse_random},                      // 15
+    DispatchRow{"input", parse_input_line},                          // 16
+    DispatchRow{"keyboard", parse_key_line},                         // 17, 18, 19
+    DispatchRow{"random number hint", parse_random_hint},            // 20
+    DispatchRow{"touch line", parse_touch_line},                     // 21
+    DispatchRow{"relative move", parse_xym_line},                    // 22
+    DispatchRow{"button or item", parse_button_line},                // 23
+    DispatchRow{"hide", parse_hide_line},                            // 24
+    DispatchRow{"show", parse_show_line},                            // 25
+    DispatchRow{"import", parse_import},                             // 26
+    DispatchRow{"faulty import", parse_bad_import},                  // 27
+    DispatchRow{"glide sm:/m/", parse_sm_glide_line},                // 28
+    DispatchRow{"glide /sm/", parse_slash_sm_glide_line},            // 29
+    DispatchRow{"music or move", parse_slash_m_line},                // 30
     DispatchRow{"pause", pause},                                     // 31
     DispatchRow{"function definition", definition},                  // 32
     DispatchRow{"function call", call},                              // 33
+    DispatchRow{"highlight", parse_botlight_line},                   // 34
     DispatchRow{"assignment", assignment},                           // 35
     DispatchRow{"assignment to a bad name", bad_assignment_target},  // 36
+    DispatchRow{"library statement", parse_library_line},            // 37
     DispatchRow{"string or list command", string_command},           // 38
 };
 

@@ -17,6 +17,13 @@ Outcome exec_flow(const Node& node, Exec& exec);
 Outcome exec_define(const Node& node, Exec& exec);
 Outcome exec_call(const Node& node, Exec& exec);
 
+// Buttons and items, hide, show, moves, popups, the highlight, touch lines.
+Outcome exec_stage(const Node& node, Exec& exec);
+// Music, input, the keyboard, random numbers.
+Outcome exec_device(const Node& node, Exec& exec);
+// A stored coordinate as a whole number: a number, or a variable read as a number, else 0.
+std::int64_t _parse_coord(const Value& stored, const Dict& env);
+
 // The string and list commands.
 Outcome exec_string_read(const Node& node, Exec& exec);
 Outcome _exec_str_mutate(const Node& node, Exec& exec);

@@ -1,6 +1,7 @@
 // The executor frame: walking statement lists and handing each statement to its rule.
 #include "exec.h"
 #include "exec_rules.h"
+#include "library_registry.h"
 #include "messages.h"
 #include "stack_guard.h"
 
@@ -70,9 +71,27 @@ Outcome _run_node(const Node& node, Exec& exec) {
         case StmtKind::STR_APPEND:
         case StmtKind::STR_SETAT:
             return _exec_str_mutate(node, exec);
-        // Kinds that steer the parser only, and kinds without an effect of their own.
+        case StmtKind::BUTTON:
+        case StmtKind::ITEM:
+        case StmtKind::HIDE:
+        case StmtKind::SHOW:
+        case StmtKind::MOVE:
+        case StmtKind::POPUP:
+        case StmtKind::DIE_POP:
+        case StmtKind::IMPORT_BOTLIGHT:
+        case StmtKind::BOTLIGHT:
+        case StmtKind::TOUCH:
+            return exec_stage(node, exec);
+        case StmtKind::MUSIC:
+        case StmtKind::INPUT:
+        case StmtKind::OPEN_KEY:
+        case StmtKind::KEY_READ:
+        case StmtKind::DIE_KEY:
+        case StmtKind::BM_RAND:
+            return exec_device(node, exec);
+        // Every other kind belongs to a library when it names one, and does nothing otherwise.
         default:
-            return Outcome::ok();
+            return run_library_statement(node, exec);
     }
 }
 

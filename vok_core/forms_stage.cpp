@@ -1,8 +1,13 @@
 // Stage forms that claim their lines by a prefix: glides, `/m/` music and moves, hide and
 // show. Each answers with a statement or with the kind of fault, never with a message: the
-// top-level lines and the inline statements word some faults differently.
+// top-level lines and the inline statements word some faults differently. The top-level rows
+// below word them for a line of their own, and add the forms only a line of its own may hold:
+// touch lines and highlight switches.
+#include "inline_stmt.h"
 #include "line_forms.h"
+#include "messages.h"
 #include "pattern.h"
+#include "text.h"
 #include "vok/model.h"
 
 namespace vok {
@@ -141,6 +146,94 @@ Claim parse_show(std::string_view text, int line) {
         return statement(Node::make(StmtKind::SHOW, line, {{"target", Value(m[1])}}));
     if (SHOW_CASE_RE().match(text)) return fault(FormFault::lower_case_marker);
     return fault(FormFault::malformed);
+}
+
+// --- Top-level rows -------------------------------------------------------------------------
+
+namespace {
+
+const Regex& TOUCH_RE() {
+    static const Regex re("^/e/([A-Za-z_][A-Za-z0-9_]*)/e/(?:#(.*))?$");
+    return re;
+}
+const Regex& BOTLIGHT_RE() {
+    static const Regex re("^botlight_([01])$");
+    return re;
+}
+
+// A claimed line: its statement, or the message `words` gives for its fault.
+template <class Words>
+RowResult claimed_row(Claim c, Words words) {
+    if (!c.claimed()) return RowResult::pass();
+    if (c.node) return RowResult::ok(std::move(c.node));
+    return RowResult::fault(words(c.fault));
+}
+
+}  // namespace
+
+RowResult parse_touch_line(const LineInput& in, ParseState& state) {
+    if (!in.text.starts_with("/e/")) return RowResult::pass();
+    Match m;
+    if (!TOUCH_RE().match(in.text, m)) return RowResult::fault(msg::touch_form());
+    auto body = new_node_list();
+    const std::string_view statement = text::strip(m[2]);
+    if (!statement.empty()) {
+        // The inline parser's own message would speak of a function body; the touch line
+        // names the statement instead.
+        InlineResult r =
+            _parse_inline_stmt(statement, in.number, state.flags.sm, state.imported_libs);
+        if (!r.node) return RowResult::fault(msg::touch_statement_unreadable(statement));
+        body->push_back(std::move(r.node));
+    }
+    return RowResult::ok(
+        Node::make(StmtKind::TOUCH, in.number, {{"target", Value(m[1])}, {"body", Value(body)}}));
+}
+
+RowResult parse_hide_line(const LineInput& in, ParseState&) {
+    const std::string_view line = in.text;
+    return claimed_row(parse_hide(line, in.number), [line](FormFault f) {
+        return f == FormFault::bad_target ? msg::hide_target_not_a_name(line)
+                                          : msg::hide_form(line);
+    });
+}
+
+RowResult parse_show_line(const LineInput& in, ParseState&) {
+    const std::string_view line = in.text;
+    return claimed_row(parse_show(line, in.number), [line](FormFault f) {
+        return f == FormFault::lower_case_marker ? msg::show_lower_case_marker(line)
+                                                 : msg::show_form(line);
+    });
+}
+
+RowResult parse_sm_glide_line(const LineInput& in, ParseState& state) {
+    const std::string_view line = in.text;
+    return claimed_row(parse_sm_glide(line, in.number, state.flags.sm), [&](FormFault f) {
+        return f == FormFault::needs_import ? msg::sm_glide_needs_import(in.number)
+                                            : msg::sm_glide_form(line);
+    });
+}
+
+RowResult parse_slash_sm_glide_line(const LineInput& in, ParseState& state) {
+    const std::string_view line = in.text;
+    return claimed_row(parse_slash_sm_glide(line, in.number, state.flags.sm), [&](FormFault f) {
+        return f == FormFault::needs_import ? msg::slash_sm_glide_needs_import(in.number)
+                                            : msg::slash_sm_glide_form(line);
+    });
+}
+
+RowResult parse_slash_m_line(const LineInput& in, ParseState&) {
+    const std::string_view line = in.text;
+    return claimed_row(parse_slash_m(line, in.number),
+                       [line](FormFault) { return msg::slash_m_form(line); });
+}
+
+RowResult parse_botlight_line(const LineInput& in, ParseState& state) {
+    if (!in.text.starts_with("botlight_")) return RowResult::pass();
+    Match m;
+    if (!BOTLIGHT_RE().match(in.text, m)) return RowResult::fault(msg::botlight_form(in.text));
+    if (!state.flags.botlight) return RowResult::fault(msg::botlight_needs_import(in.number));
+    return RowResult::ok(
+        Node::make(StmtKind::BOTLIGHT, in.number, {{"value", Value(m[1] == "1" ? 1 : 0)}}));
 }
 
 }  // namespace vok

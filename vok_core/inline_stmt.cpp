@@ -3,6 +3,7 @@
 #include <array>
 
 #include "comments.h"
+#include "library_registry.h"
 #include "line_forms.h"
 #include "messages.h"
 #include "string_commands.h"
@@ -141,6 +142,14 @@ std::optional<InlineResult> call(std::string_view s, const InlineContext& at) {
     }
     return std::nullopt;
 }
+// A library's message is the whole diagnostic text here, without titles.
+std::optional<InlineResult> library_statement(std::string_view s, const InlineContext& at) {
+    if (at.libs.empty()) return std::nullopt;
+    LibClaim claim = _try_lib_parse(s, at.line, at.sm_imported, at.libs);
+    if (claim.statement) return statement(std::move(claim.statement));
+    if (claim.error) return fault(std::move(*claim.error));
+    return std::nullopt;
+}
 std::optional<InlineResult> string_command(std::string_view s, const InlineContext& at) {
     return statement(_parse_str_command(s, at.line));
 }
@@ -153,27 +162,10 @@ std::optional<InlineResult> chinese(std::string_view s, const InlineContext&) {
 // purpose: no popup, button, touch, import, definition or random-number forms, and the key
 // forms need no import.
 constexpr auto INLINE_FORMS = std::to_array<InlineForm>({
-    print_concat,
-    plain_print,
-    pause,
-    loop,
-    if_head,
-    else_word,
-    faulty_if,
-    faulty_for,
-    sm_glide,
-    slash_sm_glide,
-    slash_m,
-    hide,
-    show,
-    input,
-    keys,
-    assignment,
-    call,
-    // The statements of the libraries in `InlineContext::libs` are asked here, before the
-    // string commands, once statement libraries can be imported; until then `libs` is empty.
-    string_command,
-    chinese,
+    print_concat,   plain_print, pause,    loop,           if_head, else_word,
+    faulty_if,      faulty_for,  sm_glide, slash_sm_glide, slash_m, hide,
+    show,           input,       keys,     assignment,     call,    library_statement,
+    string_command, chinese,
 });
 
 InlineResult parse_forms(std::string_view s, const InlineContext& at) {

@@ -90,6 +90,49 @@ Claim parse_show(std::string_view text, int line);
 // A coordinate as written: a whole number, or a variable's name as text.
 Value _coord_node(std::string_view coordinate);
 
+// --- Buttons and items ----------------------------------------------------------------------
+
+// What a line starting `/bot/` or `/p/` holds: the fields of a BUTTON or ITEM (`clickable`
+// tells which), a complete diagnostic text, or neither, when the line is no button line after
+// all and later forms may read it.
+struct BotLine {
+    std::optional<Dict> fields;
+    std::optional<std::string> error;
+};
+BotLine _parse_bot_line(std::string_view text);
+// The pieces of `text` between the slashes that stand outside quotes; quotes stay in them.
+std::vector<std::string_view> _split_bot_segments(std::string_view text);
+// Trimmed and without one pair of enclosing matching quotes; nothing when that leaves nothing.
+std::optional<std::string> _unquote(std::string_view text);
+// The legacy `按钮 name "text" x=X y=Y [c=C] [图="path"]` line: a BUTTON, or null.
+NodePtr parse_legacy_button(std::string_view text, int line);
+
+// --- Stage lines at the top level -----------------------------------------------------------
+// Rows of the line dispatch. Each claims the lines of its prefix and words its faults as the
+// top level does; they pass every other line.
+
+RowResult parse_legacy_button_line(const LineInput& in, ParseState& state);
+// `/e/name/e/#statement`: TOUCH, whose body is the one inline statement after the `#`.
+RowResult parse_touch_line(const LineInput& in, ParseState& state);
+// `/bot/` and `/p/`: BUTTON or ITEM.
+RowResult parse_button_line(const LineInput& in, ParseState& state);
+RowResult parse_hide_line(const LineInput& in, ParseState& state);
+RowResult parse_show_line(const LineInput& in, ParseState& state);
+RowResult parse_sm_glide_line(const LineInput& in, ParseState& state);
+RowResult parse_slash_sm_glide_line(const LineInput& in, ParseState& state);
+RowResult parse_slash_m_line(const LineInput& in, ParseState& state);
+// `botlight_0` / `botlight_1`: BOTLIGHT, below `import botlight`.
+RowResult parse_botlight_line(const LineInput& in, ParseState& state);
+
+// --- Popup blocks ---------------------------------------------------------------------------
+
+// A line starting `{pop}`: POPUP below `import pop`, or the block's fault.
+RowResult parse_popup_line(const LineInput& in, ParseState& state);
+// Exactly `<pop>die<pop>`: DIE_POP below `import pop`; without it a fault and no line entry.
+RowResult parse_die_pop_line(const LineInput& in, ParseState& state);
+// Any line holding a popup tag outside a block is a fault.
+RowResult parse_stray_popup_tag_line(const LineInput& in, ParseState& state);
+
 // --- Input and keyboard ---------------------------------------------------------------------
 
 // `name = input("prompt")`, or null.

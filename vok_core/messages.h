@@ -329,3 +329,165 @@ inline constexpr std::string_view EXPRESSION_TOO_DEEP =
     "表达式太长太复杂了，VOK 算不过来（请拆成几步来写）";
 
 }  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- Imports, input, keys, random numbers, libraries --------------------------------------
+
+inline std::string library_not_found(std::string_view line, std::string_view name) {
+    return compose(ERR_LIB, cat({line, "（找不到语法库 \"", name, "\"，请检查 lib/ 目录下是否有 ",
+                                 name, ".py）"}));
+}
+inline std::string import_with_old_comment(std::string_view line) {
+    return compose(ERR_DEPRECATED, cat({"import 行不能带 // 注释了（请写成 ^注释^）：", line}));
+}
+inline std::string unknown_import(std::string_view line) {
+    return compose(ERR_LIB,
+                   cat({line,
+                        "（当前只支持 import sm / import slowmove / import botlight / import pop / "
+                        "import bm / import xym / import vok-if / import vok-key）"}));
+}
+inline std::string keys_need_import() {
+    return compose(ERR_LIB, "键盘检测需要先 import vok-key（在上一行加 import vok-key）");
+}
+inline std::string random_needs_import() {
+    return compose(ERR_LIB, "随机数语法需要先 import bm（在上一行加 import bm）");
+}
+inline std::string random_form() {
+    return compose(ERR_SYNTAX, "随机数写法是: 变量名 = bm/最小/最大（例: x = bm/1/10）");
+}
+inline std::string library_message(std::string_view line, std::string_view message) {
+    return compose(ERR_SIGNAL, cat({line, "（", message, "）"}));
+}
+inline std::string xym_needs_import() {
+    return compose(ERR_LIB, "坐标移动需要先 import xym（在上一行加 import xym）");
+}
+inline constexpr std::string_view XYM_FORM =
+    "坐标移动写法: /xym/名字/x+100 或 /xym/名字/y-50（x/y 后跟 +/-数字）";
+inline std::string xym_rejected(std::string_view library_error) {
+    return compose(ERR_SYNTAX, library_error);
+}
+inline std::string xym_no_such_object(std::string_view name) {
+    return compose(ERR_ENTITY, cat({"找不到名为 '", name, "' 的按钮/物品，无法移动"}));
+}
+
+}  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- Buttons, items, touch lines and highlight lines; stage lines at the top level ---------
+
+// `item` for a `/p/` line, which declares an item (物品) rather than a button.
+inline std::string object_name_invalid(bool item, std::string_view name) {
+    return compose(ERR_IDENTITY, cat({item ? "物品" : "按钮", "名 '", name,
+                                      "' 不合法（名字须字母开头，只用字母和数字，禁用下划线）"}));
+}
+inline std::string button_line_form(std::string_view line) {
+    return compose(ERR_SYNTAX,
+                   cat({line, "（正确写法: /bot/名字/txt/内容/c=色号/x=坐标/y=坐标）"}));
+}
+inline std::string button_colour_not_whole(std::string_view value) {
+    return cat({"按钮色号必须是整数: c=", value});
+}
+// `axis` is "x" or "y".
+inline std::string button_coordinate_not_whole(std::string_view axis, std::string_view value) {
+    return compose(ERR_SYNTAX, cat({"按钮坐标必须是整数: ", axis, "=", value}));
+}
+// A segment `key=…` whose key is none of the attributes.
+inline std::string unknown_button_attribute_key(std::string_view key) {
+    return compose(ERR_SYNTAX, cat({"无法识别的按钮属性: ", key, "=（可用 c= / x= / y= / img=）"}));
+}
+// A text segment after an attribute.
+inline std::string unknown_button_attribute(std::string_view segment) {
+    return compose(ERR_SYNTAX,
+                   cat({"无法识别的按钮属性: ", segment, "（可用 c= / x= / y= / img=）"}));
+}
+inline std::string button_text_unreadable(std::string_view text) {
+    return compose(ERR_TYPE,
+                   cat({"按钮文字无法识别: ", text, "（应为 \"文字\" / str 变量 / 变量）"}));
+}
+inline std::string hide_target_not_a_name(std::string_view line) {
+    return compose(ERR_TARGET, cat({line, "（正确写法: /h/名字/h/，名字须字母开头）"}));
+}
+inline std::string hide_form(std::string_view line) {
+    return compose(ERR_BRACKET, cat({line, "（正确写法: /h/名字/h/，结尾别忘了 /h/）"}));
+}
+inline std::string sm_glide_needs_import(int line) {
+    return compose(ERR_LIB, cat({"sm 滑动语法需要先 import sm（在第 ", num(line),
+                                 " 行之前加一行 import sm）"}));
+}
+inline std::string slash_sm_glide_needs_import(int line) {
+    return compose(ERR_LIB, cat({"/sm/ 滑动语法需要先 import slowmove（在第 ", num(line),
+                                 " 行之前加一行 import slowmove）"}));
+}
+inline std::string touch_statement_unreadable(std::string_view statement) {
+    return compose(ERR_SIGNAL, cat({"触碰事件语句无法识别: ", statement}));
+}
+inline std::string touch_form() {
+    return compose(ERR_SYNTAX,
+                   "触碰事件写法: /e/按钮名或物品名/e/#print(\"...\")（# 后是触碰时执行的语句）");
+}
+inline std::string botlight_needs_import(int line) {
+    return compose(ERR_LIB, cat({"botlight 需要先 import botlight（在第 ", num(line),
+                                 " 行之前加一行 import botlight）"}));
+}
+inline std::string botlight_form(std::string_view line) {
+    return compose(ERR_SYNTAX,
+                   cat({line, "（正确写法: botlight_0 关闭高亮 / botlight_1 开启高亮）"}));
+}
+
+}  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- Popup blocks ------------------------------------------------------------------------
+
+inline std::string popup_missing_end() {
+    return compose(ERR_SYNTAX, "弹窗块缺少结尾 {pop}（正确写法: {pop}<ti>标题<ti>...{pop}）");
+}
+inline std::string popup_empty() {
+    return compose(ERR_SYNTAX, "弹窗块不能为空（正确写法: {pop}<ti>标题<ti><txt>内容<txt>{pop}）");
+}
+inline std::string popup_size_not_positive(std::string_view height, std::string_view width) {
+    return compose(ERR_SYNTAX,
+                   cat({"弹窗尺寸必须是正数（/h=高/a=宽，例: /h=300/a=240，你写的是 /h=", height,
+                        "/a=", width, "）"}));
+}
+inline std::string popup_size_unpaired() {
+    return compose(ERR_SYNTAX, "弹窗尺寸要成对写（/h=高/a=宽，例: /h=300/a=240）");
+}
+inline std::string popup_limit_below_one(std::string_view digits) {
+    return compose(ERR_SYNTAX, cat({"弹窗最大元素数必须 ≥1（你写的是 最大", digits, "）"}));
+}
+inline std::string popup_needs_import() {
+    return compose(ERR_LIB, "弹窗语法需要先 import pop（在上一行加 import pop）");
+}
+inline std::string popup_tag_outside_block() {
+    return compose(ERR_SYNTAX, "弹窗标签必须写在 {pop}...{pop} 块内（例: {pop}<ti>标题<ti>{pop}）");
+}
+
+}  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- Stage and devices at run time -------------------------------------------------------
+
+inline std::string button_colour_out_of_range(std::string_view colour) {
+    return compose(ERR_TYPE, cat({"按钮色号 ", colour, " 超出范围（可用 30-37）"}));
+}
+inline std::string cannot_hide(std::string_view name) {
+    return compose(ERR_ENTITY, cat({"找不到名为 '", name, "' 的东西，无法隐藏"}));
+}
+inline std::string cannot_show(std::string_view name) {
+    return compose(ERR_GHOST, cat({"找不到名为 '", name, "' 的东西，无法显示"}));
+}
+inline std::string cannot_move(std::string_view name) {
+    return compose(ERR_ENTITY, cat({"找不到名为 '", name, "' 的按钮，无法移动"}));
+}
+inline std::string music_playing(std::string_view file) {
+    return cat({"[音乐] 播放 ", file, "（CLI 无音频）"});
+}
+inline constexpr std::string_view MUSIC_PAUSED = "[音乐] 暂停";
+inline constexpr std::string_view RANDOM_RANGE = "随机数范围必须是数字（例: x = bm/1/10）";
+
+}  // namespace vok::msg

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "vok/events.h"
+
 namespace vok {
 
 namespace {
@@ -14,13 +16,19 @@ struct Table {
         handlers;  // guarded by mutex
 };
 Table& table() {
-    static Table t;
-    return t;
+    static Table* const t = new Table;  // used by run threads until the process ends
+    return *t;
 }
 
 NodeListPtr list_field(const Dict& record, std::string_view key) {
     const Value* v = record.find(key);
-    return v && v->is_node_list() ? v->node_list() : nullptr;
+    return v && v->is_node_list() ? v->node_list() : new_node_list();
+}
+
+std::string name_of(const Value& record) {
+    if (!record.is_dict()) return {};
+    const Value* name = record.dict().find("name");
+    return name && name->is_text() ? name->text() : std::string();
 }
 }  // namespace
 
@@ -34,14 +42,11 @@ void _collect_stage_events(const List& buttons) {
     auto& handlers = table().handlers;
     handlers.clear();
     for (const Value& record : buttons) {
-        if (!record.is_dict()) continue;
-        const Value name = record.dict().get("name");
-        if (!name.is_text()) continue;
+        const std::string name = name_of(record);
+        if (name.empty()) continue;
         // A later record of the same name replaces an earlier one's handlers.
-        if (auto click = list_field(record.dict(), "body"))
-            handlers[{name.text(), "click"}] = click;
-        if (auto touch = list_field(record.dict(), "touch"))
-            handlers[{name.text(), "touch"}] = touch;
+        handlers[{name, "click"}] = list_field(record.dict(), "body");
+        handlers[{name, "touch"}] = list_field(record.dict(), "touch");
     }
 }
 
@@ -50,6 +55,32 @@ NodeListPtr stage_event(std::string_view name, std::string_view event) {
     auto& handlers = table().handlers;
     auto it = handlers.find(std::pair<std::string, std::string>(name, event));
     return it == handlers.end() ? nullptr : it->second;
+}
+
+EventResults run_button_event(std::string_view name, std::string_view kind, const ListPtr& buttons,
+                              const DictPtr& env, const RunControl& control) {
+    EventResults results{{}, {}, std::make_shared<List>(), std::make_shared<List>()};
+    NodeListPtr handler = stage_event(name, kind);
+    if (!handler || handler->empty()) return results;
+    HandlerLists lists;
+    lists.output = &results.output;
+    lists.buttons = buttons;
+    lists.registry = buttons;
+    lists.moves = results.moves;
+    lists.popups = results.popups;
+    results.result = run_handler(*handler, env, lists, control);
+    return results;
+}
+
+std::vector<std::string> get_touch_names(const List& buttons) {
+    std::vector<std::string> names;
+    for (const Value& record : buttons) {
+        const std::string name = name_of(record);
+        if (name.empty()) continue;
+        const Value* touch = record.dict().find("touch");
+        if (touch && touch->is_node_list() && !touch->node_list()->empty()) names.push_back(name);
+    }
+    return names;
 }
 
 }  // namespace vok

@@ -76,7 +76,7 @@ StmtKind kind_from_name(std::string_view name);
 using Field = std::pair<std::string, Value>;
 
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     Node(StmtKind kind, int line, std::vector<Field> fields = {});
     // A statement whose kind is a library's own text (or a built-in kind's text).
     Node(std::string type, int line, std::vector<Field> fields = {});

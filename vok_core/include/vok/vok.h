@@ -2,6 +2,8 @@
 #pragma once
 
 #include "vok/diagnostic.h"
+#include "vok/events.h"
+#include "vok/library.h"
 #include "vok/model.h"
 #include "vok/node.h"
 #include "vok/parser.h"

@@ -1,0 +1,67 @@
+// Statement libraries: the registry and the contract between the core and a library.
+//
+// A library adds statements to the language. Its line parser is asked about every line of a
+// program that imported it and that no built-in form claimed; its executor runs the statements
+// the parser made. The registry keeps every library loaded in this process by lower-case name
+// and is shared by all threads that parse or run, under one lock. The core's own relative-move
+// statements are the built-in library `xym`; user libraries join the registry through a loader
+// (the Python bridge registers one), so the parser and the executor frame never know how a
+// library was written.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vok/diagnostic.h"
+#include "vok/node.h"
+#include "vok/run.h"
+#include "vok/value.h"
+
+namespace vok {
+
+// A line parser's answer: a statement description (its keys become the statement's fields;
+// `type` and `line` steer its kind and line), or an error text, or neither (not my line).
+struct LibParse {
+    std::optional<Dict> statement;
+    std::optional<std::string> error;
+};
+using LibParser = std::function<LibParse(std::string_view text, int line, bool sm_imported)>;
+
+// An executor's answer: success, an error text (any text, even an empty one, is an error), or a
+// ready diagnostic. An executor may also throw: the run then ends as an unexpected failure with
+// the exception's text.
+struct LibResult {
+    std::optional<std::string> error;
+    std::optional<Diagnostic> diagnostic;
+    static LibResult ok() { return {}; }
+};
+// `output` is null when the `move` hook is called, which gets four arguments only.
+using LibExecutor =
+    std::function<LibResult(Node& statement, const DictPtr& env, const ListPtr& registry,
+                            const ListPtr& moves, Output* output)>;
+
+struct LibraryEntry {
+    LibParser parser;              // may be empty: the library claims no line
+    LibExecutor executor;          // may be empty: its statements do nothing
+    std::shared_ptr<void> module;  // the loaded library itself; null for a built-in one
+};
+
+// Stores an entry under the lower-case name, replacing any earlier one.
+void register_lib(std::string_view name, LibParser parser = {}, LibExecutor executor = {},
+                  std::shared_ptr<void> module = {});
+// The entry under the lower-case name, or null.
+std::shared_ptr<const LibraryEntry> get_lib(std::string_view name);
+// True when a library of that name is registered at the end: found earlier, or loaded now by a
+// library loader. Never fails otherwise.
+bool load_lib(std::string_view name);
+
+// Finds and registers a user library by lower-case name; true when it did. Loaders are asked
+// in the order they were added, under the registry lock, and must not parse or run programs.
+using LibraryLoader = std::function<bool(const std::string& name)>;
+void add_library_loader(LibraryLoader loader);
+
+}  // namespace vok

@@ -1,0 +1,145 @@
+#include "library_registry.h"
+
+#include <map>
+#include <mutex>
+
+#include "text.h"
+#include "vok/printing.h"
+
+namespace vok {
+
+namespace {
+
+std::string lower(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Recursive: a loader registers the library it loaded while `load_lib` holds the lock.
+struct Registry {
+    std::recursive_mutex mutex;
+    std::map<std::string, std::shared_ptr<const LibraryEntry>, std::less<>>
+        libs;                            // guarded by mutex
+    std::vector<LibraryLoader> loaders;  // guarded by mutex
+};
+
+Registry& registry() {
+    static Registry* const r = [] {
+        auto* made = new Registry;  // lives as long as the process, like the libraries it holds
+        made->libs["xym"] = xym_library();
+        return made;
+    }();
+    return *r;
+}
+
+// A library statement from a parser's description.
+NodePtr statement_from(const Dict& description, int line, const std::string& lib) {
+    std::string type = "LIB_NODE";
+    if (const Value* t = description.find("type"); t && !t->is_none())
+        type = t->is_text() ? t->text() : printed_form(*t);
+    if (const Value* l = description.find("line"); l && l->is_small())
+        line = static_cast<int>(l->as_small());
+    std::vector<Field> fields;
+    description.for_each([&](const std::string& key, const Value& value) {
+        if (key != "type" && key != "line") fields.emplace_back(key, value);
+    });
+    fields.emplace_back("lib", Value(lib));
+    return std::make_shared<Node>(std::move(type), line, std::move(fields));
+}
+
+Outcome outcome_of(LibResult result, bool empty_text_is_success) {
+    if (result.diagnostic)
+        return Outcome::diagnostic(result.diagnostic->line, result.diagnostic->message);
+    if (!result.error) return Outcome::ok();
+    if (result.error->empty() && empty_text_is_success) return Outcome::ok();
+    return Outcome::error(std::move(*result.error));
+}
+
+// Calls an executor; what it throws ends the run as an unexpected failure.
+Outcome call_executor(const LibExecutor& executor, const Node& node, Exec& exec, bool move_hook) {
+    try {
+        auto guard = exec.lock();
+        LibResult result = executor(const_cast<Node&>(node), exec.env, exec.registry, exec.moves,
+                                    move_hook ? nullptr : &exec.output);
+        return outcome_of(std::move(result), move_hook);
+    } catch (const std::exception& e) {
+        return Outcome::failure(e.what());
+    } catch (...) {
+        return Outcome::failure("语法库执行时出错");
+    }
+}
+
+}  // namespace
+
+void register_lib(std::string_view name, LibParser parser, LibExecutor executor,
+                  std::shared_ptr<void> module) {
+    auto entry = std::make_shared<const LibraryEntry>(
+        LibraryEntry{std::move(parser), std::move(executor), std::move(module)});
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.libs[lower(name)] = std::move(entry);
+}
+
+std::shared_ptr<const LibraryEntry> get_lib(std::string_view name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.libs.find(lower(name));
+    return it == r.libs.end() ? nullptr : it->second;
+}
+
+bool load_lib(std::string_view name) {
+    const std::string key = lower(name);
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (r.libs.contains(key)) return true;
+    for (const LibraryLoader& loader : r.loaders) {
+        try {
+            if (loader(key)) return r.libs.contains(key);
+        } catch (...) {
+            return false;  // a loader that fails counts as a library that cannot be loaded
+        }
+    }
+    return false;
+}
+
+void add_library_loader(LibraryLoader loader) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.loaders.push_back(std::move(loader));
+}
+
+LibClaim _try_lib_parse(std::string_view text, int line, bool sm_imported,
+                        const ImportedLibs& libs) {
+    LibClaim claim;
+    for (const auto& [name, entry] : libs) {
+        if (!entry || !entry->parser) continue;
+        LibParse answer;
+        try {
+            answer = entry->parser(text, line, sm_imported);
+        } catch (...) {
+            continue;  // a parser that fails has declined the line
+        }
+        if (answer.statement) return {statement_from(*answer.statement, line, name), std::nullopt};
+        if (answer.error && !answer.error->empty() && !claim.error)
+            claim.error = std::move(answer.error);
+    }
+    return claim;
+}
+
+Outcome run_library_statement(const Node& node, Exec& exec) {
+    const Value lib = node.get("lib");
+    if (!lib.is_text()) return Outcome::ok();
+    auto entry = get_lib(lib.text());
+    if (!entry || !entry->executor) return Outcome::ok();
+    return call_executor(entry->executor, node, exec, false);
+}
+
+std::optional<Outcome> run_move_hook(const Node& node, Exec& exec) {
+    auto entry = get_lib("move");
+    if (!entry || !entry->executor) return std::nullopt;
+    return call_executor(entry->executor, node, exec, true);
+}
+
+}  // namespace vok

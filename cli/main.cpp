@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "json_dump.h"
+#include "key_capture.h"
 #include "run_thread.h"
+#include "stage_summary.h"
 #include "terminal.h"
 #include "vok/vok.h"
 
@@ -126,17 +128,26 @@ void print_json(const Json& json) {
     std::cout << json.dump(2, ' ', false) << std::endl;
 }
 
+void print_stage_summary(const RunResults& results, bool color) {
+    const std::string summary = stage_summary(results);
+    if (summary.empty()) return;
+    std::cout << (color ? "\x1b[90m" + summary + Color::END : summary) << std::flush;
+}
+
 int run_command(const Options& options, const std::string& source) {
     RunControl control;
     control.interrupt = &install_interrupt_handler();
-    const Dict callbacks =
-        options.json ? json_callbacks() : terminal_callbacks(use_color(options.color));
+    const bool color = !options.json && use_color(options.color);
+    KeyCapture keys;
+    Dict callbacks = options.json ? json_callbacks() : terminal_callbacks(color);
+    if (!options.json) keys.add_callbacks(callbacks);
     RunResults results;
     run_on_roomy_thread([&] { results = run_vok(source, &callbacks, control); });
+    keys.stop();  // capture ends with the run, as in the workbench
     if (options.json) {
         print_json(run_to_json(results));
     } else {
-        std::cout.flush();
+        print_stage_summary(results, color);
         print_diagnostics(results.errors);
     }
     return results.errors.empty() ? EXIT_CLEAN : EXIT_DIAGNOSTICS;

@@ -60,6 +60,13 @@ struct Exec {
     bool interrupted() const { return control.interrupt && control.interrupt->load(); }
 };
 
+// The statement's prepared form of type P, made by `make` on first use.
+template <class P, class Make>
+const P& prepared(const Node& node, Make make) {
+    if (const Prepared* ready = node.prepared()) return static_cast<const P&>(*ready);
+    return static_cast<const P&>(node.publish(make()));
+}
+
 // A text error becomes a diagnostic at the statement's line; other outcomes pass unchanged.
 Outcome _as_err(const Node& node, Outcome outcome);
 

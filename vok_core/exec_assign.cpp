@@ -1,10 +1,14 @@
-// Assignment: lists, texts, numbers, one plus or minus, copies.
+// Assignment: joined texts, lists, texts, numbers, one plus or minus, copies, string reads.
+//
+// Which of those rules a right-hand side falls under depends on its text alone, so the text is
+// sorted once into a prepared form; only the variable lookups happen on every run.
 #include "eval.h"
 #include "exec.h"
 #include "exec_rules.h"
 #include "messages.h"
 #include "number.h"
 #include "pattern.h"
+#include "string_commands.h"
 #include "text.h"
 #include "vok/printing.h"
 
@@ -20,90 +24,203 @@ Computed fail(std::string message) {
     return {Value(), std::move(message)};
 }
 
-// A joined value: literal parts as they are, names as their printed form.
-Computed joined_text(const List& parts, const Dict& env) {
-    std::string out;
+// A name read at run time, with its hash worked out once.
+struct Name {
+    std::string text;
+    std::size_t hash;
+    explicit Name(std::string_view t) : text(t), hash(Dict::hash_of(t)) {}
+    const Value* in(const Dict& env) const { return env.find(text, hash); }
+};
+
+// A joined part, a list item or an operand: a fixed value, a variable, or a fault.
+struct Piece {
+    enum class Kind { value, variable, fault } kind;
+    Value value;    // value
+    Name name{""};  // variable; for a fault, the message
+};
+
+struct PreparedAssign : Prepared {
+    enum class Rule { joined, list, value, sum, copy } rule = Rule::copy;
+    Name target{""};
+    std::vector<Piece> pieces;  // joined parts, list items, or the two operands
+    bool minus = false;
+    Value value;       // value
+    std::string text;  // copy: the right-hand text
+    std::size_t text_hash = 0;
+    std::optional<StrRead> read;  // copy: the string read it may be
+};
+
+Piece fixed(Value v) {
+    return {Piece::Kind::value, std::move(v), Name("")};
+}
+Piece variable(std::string_view name) {
+    return {Piece::Kind::variable, Value(), Name(name)};
+}
+Piece fault(std::string message) {
+    return {Piece::Kind::fault, Value(), Name(message)};
+}
+
+void prepare_joined(PreparedAssign& p, const List& parts) {
+    p.rule = PreparedAssign::Rule::joined;
     for (const Value& part : parts) {
-        const Dict& p = part.dict();
-        if (const Value* lit = p.find("lit")) {
-            out += lit->text();
+        const Dict& d = part.dict();
+        if (const Value* lit = d.find("lit"))
+            p.pieces.push_back(fixed(*lit));
+        else
+            p.pieces.push_back(variable(d.get("ref").text()));
+    }
+}
+
+// A list item: quoted text, number or variable; an empty item is an error where it stands.
+void prepare_list(PreparedAssign& p, std::string_view inside) {
+    p.rule = PreparedAssign::Rule::list;
+    const std::string_view stripped = text::strip(inside);
+    if (stripped.empty()) return;
+    for (std::string_view raw : _split_outside_quotes(stripped)) {
+        const std::string_view piece = text::strip(raw);
+        if (piece.empty()) {
+            p.pieces.push_back(fault(msg::empty_list_item(p.target.text)));
+        } else if (auto inner = quoted_inner(piece)) {
+            p.pieces.push_back(fixed(Value(*inner)));
+        } else if (auto number = read_number(piece)) {
+            p.pieces.push_back(fixed(std::move(*number)));
+        } else {
+            p.pieces.push_back(variable(piece));
+        }
+    }
+}
+
+Piece operand(std::string_view text) {
+    if (auto inner = quoted_inner(text)) return fixed(Value(*inner));
+    if (auto number = read_number(text)) return fixed(std::move(*number));
+    return variable(text);
+}
+
+bool prepare_sum(PreparedAssign& p, std::string_view v) {
+    static const Regex re("^(.+?)\\s*([+-])\\s*(.+)$");
+    Match m;
+    if (!re.match(v, m)) return false;
+    p.rule = PreparedAssign::Rule::sum;
+    p.pieces.push_back(operand(text::strip(m[1])));
+    p.pieces.push_back(operand(text::strip(m[3])));
+    p.minus = m[2] == "-";
+    return true;
+}
+
+std::unique_ptr<const Prepared> prepare(const Node& node) {
+    auto p = std::make_unique<PreparedAssign>();
+    p->target = Name(node.get("name").text());
+    if (const Value* concat = node.find("concat"); concat && concat->is_list()) {
+        prepare_joined(*p, concat->list());
+        return p;
+    }
+    const Value raw = node.get("value");
+    const std::string_view v = raw.is_text() ? std::string_view(raw.text()) : std::string_view();
+    if (v.size() >= 2 && v.front() == '[' && v.back() == ']') {
+        prepare_list(*p, v.substr(1, v.size() - 2));
+    } else if (auto inner = quoted_inner(v)) {
+        p->rule = PreparedAssign::Rule::value;
+        p->value = Value(*inner);
+    } else if (auto number = read_number(v)) {
+        p->rule = PreparedAssign::Rule::value;
+        p->value = std::move(*number);
+    } else if (!prepare_sum(*p, v)) {
+        p->rule = PreparedAssign::Rule::copy;
+        p->text = std::string(v);
+        p->text_hash = Dict::hash_of(v);
+        p->read = _match_str_read_val(v);
+    }
+    return p;
+}
+
+Computed joined_text(const PreparedAssign& p, const Dict& env) {
+    std::string out;
+    for (const Piece& piece : p.pieces) {
+        if (piece.kind == Piece::Kind::value) {
+            out += piece.value.text();
             continue;
         }
-        const std::string& name = p.get("ref").text();
-        const Value* v = env.find(name);
-        if (!v) return fail(msg::undefined_variable(name));
+        const Value* v = piece.name.in(env);
+        if (!v) return fail(msg::undefined_variable(piece.name.text));
         out += printed_form(*v);
     }
     return {Value(std::move(out)), std::nullopt};
 }
 
-Computed list_literal(std::string_view inside, std::string_view name, const Dict& env) {
+Computed list_value(const PreparedAssign& p, const Dict& env) {
     List items;
-    const std::string_view stripped = text::strip(inside);
-    if (stripped.empty()) return {Value::new_list(), std::nullopt};
-    for (std::string_view raw : _split_outside_quotes(stripped)) {
-        const std::string_view piece = text::strip(raw);
-        if (piece.empty()) return fail(msg::empty_list_item(name));
-        if (auto inner = quoted_inner(piece)) {
-            items.emplace_back(*inner);
-        } else if (auto number = read_number(piece)) {
-            items.push_back(std::move(*number));
-        } else if (const Value* v = env.find(piece)) {
-            items.push_back(*v);
-        } else {
-            return fail(msg::bad_list_item(piece));
+    items.reserve(p.pieces.size());
+    for (const Piece& piece : p.pieces) {
+        switch (piece.kind) {
+            case Piece::Kind::fault:
+                return fail(piece.name.text);
+            case Piece::Kind::value:
+                items.push_back(piece.value);
+                break;
+            case Piece::Kind::variable: {
+                const Value* v = piece.name.in(env);
+                if (!v) return fail(msg::bad_list_item(piece.name.text));
+                items.push_back(*v);  // a list goes in as the same list
+                break;
+            }
         }
     }
     return {Value::new_list(std::move(items)), std::nullopt};
 }
 
-// An operand of a sum: a quoted text, a number or a variable.
-std::optional<Value> operand(std::string_view text, const Dict& env) {
-    if (auto inner = quoted_inner(text)) return Value(*inner);
-    if (auto number = read_number(text)) return number;
-    if (const Value* v = env.find(text)) return *v;
-    return std::nullopt;
-}
-
-std::optional<Computed> plus_minus(std::string_view v, const Dict& env) {
-    static const Regex re("^(.+?)\\s*([+-])\\s*(.+)$");
-    Match m;
-    if (!re.match(v, m)) return std::nullopt;
-    const std::string_view left_text = text::strip(m[1]);
-    const std::string_view right_text = text::strip(m[3]);
-    auto left = operand(left_text, env);
-    if (!left) return fail(msg::undefined_variable(left_text));
-    auto right = operand(right_text, env);
-    if (!right) return fail(msg::undefined_variable(right_text));
-    auto result = m[2] == "+" ? add_numbers(*left, *right) : subtract_numbers(*left, *right);
+Computed sum(const PreparedAssign& p, const Dict& env) {
+    const Value* operands[2];
+    for (int i = 0; i < 2; ++i) {
+        const Piece& piece = p.pieces[i];
+        operands[i] = piece.kind == Piece::Kind::value ? &piece.value : piece.name.in(env);
+        if (!operands[i]) return fail(msg::undefined_variable(piece.name.text));
+    }
+    // The fast path of counting loops: two small whole numbers that do not overflow.
+    if (operands[0]->is_small() && operands[1]->is_small()) {
+        std::int64_t out;
+        const std::int64_t a = operands[0]->as_small(), b = operands[1]->as_small();
+        if (!(p.minus ? __builtin_sub_overflow(a, b, &out) : __builtin_add_overflow(a, b, &out)))
+            return {Value(out), std::nullopt};
+    }
+    auto result = p.minus ? subtract_numbers(*operands[0], *operands[1])
+                          : add_numbers(*operands[0], *operands[1]);
     if (!result) return fail(std::string(msg::ARITHMETIC_NEEDS_NUMBERS));
-    return Computed{std::move(*result), std::nullopt};
+    return {std::move(*result), std::nullopt};
 }
 
-Computed right_hand_value(const Node& node, std::string_view name, const Dict& env) {
-    if (const Value* concat = node.find("concat"); concat && concat->is_list())
-        return joined_text(concat->list(), env);
-    const Value raw = node.get("value");
-    const std::string_view v = raw.is_text() ? std::string_view(raw.text()) : std::string_view();
-    if (v.size() >= 2 && v.front() == '[' && v.back() == ']')
-        return list_literal(v.substr(1, v.size() - 2), name, env);
-    if (auto inner = quoted_inner(v)) return {Value(*inner), std::nullopt};
-    if (auto number = read_number(v)) return {std::move(*number), std::nullopt};
-    if (auto sum = plus_minus(v, env)) return std::move(*sum);
-    if (const Value* existing = env.find(v)) return {*existing, std::nullopt};
-    if (auto read = eval_string_read(v, env))
-        return {std::move(read->value), std::move(read->error)};
-    return fail(msg::undefined_variable(v));
+Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
+    if (const Value* existing = env.find(p.text, p.text_hash)) return {*existing, std::nullopt};
+    if (p.read) {
+        EvalResult r = _eval_str_read(*p.read, env);
+        return {std::move(r.value), std::move(r.error)};
+    }
+    return fail(msg::undefined_variable(p.text));
+}
+
+Computed right_hand_value(const PreparedAssign& p, const Dict& env) {
+    switch (p.rule) {
+        case PreparedAssign::Rule::joined:
+            return joined_text(p, env);
+        case PreparedAssign::Rule::list:
+            return list_value(p, env);
+        case PreparedAssign::Rule::value:
+            return {p.value, std::nullopt};
+        case PreparedAssign::Rule::sum:
+            return sum(p, env);
+        case PreparedAssign::Rule::copy:
+            return copy_or_read(p, env);
+    }
+    return fail(msg::undefined_variable(p.text));
 }
 
 }  // namespace
 
 Outcome _exec_assign(const Node& node, Exec& exec) {
+    const auto& p = prepared<PreparedAssign>(node, [&] { return prepare(node); });
     auto guard = exec.lock();
-    const std::string name = node.get("name").text();
-    Computed c = right_hand_value(node, name, *exec.env);
+    Computed c = right_hand_value(p, *exec.env);
     if (c.error) return Outcome::error(std::move(*c.error));
-    exec.env->set(name, std::move(c.value));
+    exec.env->set(p.target.text, p.target.hash, std::move(c.value));
     return Outcome::ok();
 }
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "exec_rules.h"
+#include "expr.h"
 #include "messages.h"
 #include "number.h"
 #include "vok/printing.h"
@@ -21,10 +22,18 @@ std::string text_field(const Node& node, std::string_view name) {
     return v.is_text() ? v.text() : std::string();
 }
 
+// The expression of an `if`, an until-loop or a `for(name)`, prepared once.
+struct PreparedCondition : Prepared {
+    explicit PreparedCondition(std::string text) : expr(std::move(text)) {}
+    PreparedExpr expr;
+};
+
 // Evaluates a statement's expression field under the host lock.
 EvalResult evaluate(const Node& node, std::string_view field, Exec& exec) {
+    const auto& p = prepared<PreparedCondition>(
+        node, [&] { return std::make_unique<PreparedCondition>(text_field(node, field)); });
     auto guard = exec.lock();
-    return eval_expr(text_field(node, field), *exec.env);
+    return p.expr.evaluate(*exec.env);
 }
 
 // The number of passes of `for(...)`: the literal count, or the variable's value cut toward

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "exec_rules.h"
+#include "expr.h"
 #include "messages.h"
 #include "vok/printing.h"
 
@@ -70,31 +71,42 @@ std::string parameter_list(const List& params) {
     return params.empty() ? std::string("无") : printed_form(Value::new_list(params));
 }
 
+// A call's arguments, each an expression prepared once.
+struct PreparedCall : Prepared {
+    struct Argument {
+        std::string param;
+        std::unique_ptr<PreparedExpr> value;
+    };
+    std::vector<Argument> arguments;
+};
+
+std::unique_ptr<const Prepared> prepare_call(const Node& call) {
+    auto p = std::make_unique<PreparedCall>();
+    const Value args = call.get("args");
+    if (args.is_dict())
+        args.dict().for_each([&](const std::string& param, const Value& text) {
+            p->arguments.push_back({param, std::make_unique<PreparedExpr>(text_of(text))});
+        });
+    return p;
+}
+
 // Binds the call's arguments in written order; an error text when one cannot be bound.
 std::optional<std::string> bind_arguments(const Node& call, const Node& def, ParameterGuard& params,
                                           Exec& exec) {
+    const auto& prepared_call = prepared<PreparedCall>(call, [&] { return prepare_call(call); });
     const std::string name = text_of(call.get("name"));
     const Value params_value = def.get("params");
     const List no_params;
     const List& declared = params_value.is_list() ? params_value.list() : no_params;
-    const Value args = call.get("args");
-    if (!args.is_dict()) return std::nullopt;
-    std::optional<std::string> error;
     auto guard = exec.lock();
-    args.dict().for_each([&](const std::string& param, const Value& text) {
-        if (error) return;
-        if (!has_parameter(declared, param)) {
-            error = msg::function_has_no_parameter(name, param, parameter_list(declared));
-            return;
-        }
-        EvalResult r = eval_expr(text_of(text), *exec.env);
-        if (!r.ok()) {
-            error = msg::argument_failed(name, param, *r.error);
-            return;
-        }
-        params.bind(param, std::move(r.value));
-    });
-    return error;
+    for (const auto& argument : prepared_call.arguments) {
+        if (!has_parameter(declared, argument.param))
+            return msg::function_has_no_parameter(name, argument.param, parameter_list(declared));
+        EvalResult r = argument.value->evaluate(*exec.env);
+        if (!r.ok()) return msg::argument_failed(name, argument.param, *r.error);
+        params.bind(argument.param, std::move(r.value));
+    }
+    return std::nullopt;
 }
 
 }  // namespace

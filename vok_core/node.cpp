@@ -103,6 +103,7 @@ void release(NodeListPtr& list) {
 // A statement tree may be nested thousands of levels deep; taking it apart level by level from
 // a work list keeps its destruction off the call stack.
 Node::~Node() {
+    delete prepared_.load();
     release(body_);
     release(else_body_);
     release(touch_);
@@ -114,6 +115,13 @@ Node::~Node() {
         list.reset();  // destroys its statements, which queue their own lists
     }
     teardown.draining = false;
+}
+
+const Prepared& Node::publish(std::unique_ptr<const Prepared> made) const {
+    const Prepared* expected = nullptr;
+    if (prepared_.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *expected;  // another thread prepared it first; `made` is dropped
 }
 
 std::string Node::debug_form() const {

@@ -183,11 +183,19 @@ Value _str_item_value(std::string_view item, const Dict& env) {
     return Value(s);
 }
 
+// A reading statement's read, taken from its fields once.
+struct PreparedRead : Prepared {
+    explicit PreparedRead(StrRead r) : read(std::move(r)) {}
+    StrRead read;
+};
+
 Outcome exec_string_read(const Node& node, Exec& exec) {
+    const auto& p =
+        prepared<PreparedRead>(node, [&] { return std::make_unique<PreparedRead>(read_of(node)); });
     EvalResult r;
     {
         auto guard = exec.lock();
-        r = _eval_str_read(read_of(node), *exec.env);
+        r = _eval_str_read(p.read, *exec.env);
     }
     if (!r.ok()) return Outcome::error(std::move(*r.error));
     _emit_output(printed_form(r.value), std::nullopt, exec);

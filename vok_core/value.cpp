@@ -1,5 +1,7 @@
 #include "vok/value.h"
 
+#include <algorithm>
+
 #include "bigint.h"
 
 namespace vok {
@@ -66,14 +68,26 @@ std::optional<std::int64_t> fits_int64(const mpz_class& v) {
 
 // --- Dict -------------------------------------------------------------------------------
 
-const Value* Dict::find(std::string_view key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].value;
+std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
+    if (table_.empty()) return std::string_view::npos;
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t at = table_[i];
+        if (at == 0) return std::string_view::npos;
+        if (at == TOMBSTONE) continue;
+        const Slot& slot = entries_[at - 1];
+        if (slot.hash == hash && slot.key == key) return i;
+    }
 }
 
-Value* Dict::find(std::string_view key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].value;
+const Value* Dict::find(std::string_view key, std::size_t hash) const {
+    const std::size_t place = place_of(key, hash);
+    return place == std::string_view::npos ? nullptr : &entries_[table_[place] - 1].value;
+}
+
+Value* Dict::find(std::string_view key, std::size_t hash) {
+    const std::size_t place = place_of(key, hash);
+    return place == std::string_view::npos ? nullptr : &entries_[table_[place] - 1].value;
 }
 
 Value Dict::get(std::string_view key, Value fallback) const {
@@ -81,38 +95,54 @@ Value Dict::get(std::string_view key, Value fallback) const {
     return v ? *v : std::move(fallback);
 }
 
-void Dict::set(std::string_view key, Value value) {
-    if (Value* v = find(key)) {
+void Dict::set(std::string_view key, std::size_t hash, Value value) {
+    if (Value* v = find(key, hash)) {
         *v = std::move(value);
         return;
     }
-    index_.emplace(std::string(key), entries_.size());
-    entries_.push_back(Slot{std::string(key), std::move(value), true});
+    if ((used_places_ + 1) * 4 > table_.size() * 3) rebuild(std::max<std::size_t>(8, live_ * 4));
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = hash & mask;
+    while (table_[i] != 0 && table_[i] != TOMBSTONE)
+        i = (i + 1) & mask;
+    if (table_[i] == 0) ++used_places_;
+    entries_.push_back(Slot{std::string(key), std::move(value), hash, true});
+    table_[i] = static_cast<std::uint32_t>(entries_.size());
     ++live_;
 }
 
 bool Dict::erase(std::string_view key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return false;
-    Slot& slot = entries_[it->second];
+    const std::size_t place = place_of(key, hash_of(key));
+    if (place == std::string_view::npos) return false;
+    Slot& slot = entries_[table_[place] - 1];
     slot.live = false;
     slot.value = Value();
-    index_.erase(it);
+    table_[place] = TOMBSTONE;
     --live_;
-    if (entries_.size() > 16 && live_ * 2 < entries_.size()) compact();
+    if (entries_.size() > 16 && live_ * 2 < entries_.size())
+        rebuild(std::max<std::size_t>(8, live_ * 4));
     return true;
 }
 
-void Dict::compact() {
+// Drops erased entries and lays the table out afresh with room for growth.
+void Dict::rebuild(std::size_t capacity) {
+    std::size_t size = 8;
+    while (size < capacity)
+        size *= 2;
     std::vector<Slot> kept;
-    kept.reserve(live_);
-    index_.clear();
-    for (auto& slot : entries_) {
-        if (!slot.live) continue;
-        index_.emplace(slot.key, kept.size());
-        kept.push_back(std::move(slot));
-    }
+    kept.reserve(live_ + 1);
+    for (Slot& slot : entries_)
+        if (slot.live) kept.push_back(std::move(slot));
     entries_ = std::move(kept);
+    table_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+        std::size_t i = entries_[n].hash & mask;
+        while (table_[i] != 0)
+            i = (i + 1) & mask;
+        table_[i] = static_cast<std::uint32_t>(n + 1);
+    }
+    used_places_ = entries_.size();
 }
 
 std::vector<std::string> Dict::keys() const {

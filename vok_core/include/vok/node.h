@@ -8,6 +8,7 @@
 // every later run of the same handler.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,12 @@ StmtKind kind_from_name(std::string_view name);
 
 using Field = std::pair<std::string, Value>;
 
+// What the interpreter derives from a statement's fields once, before its first run, so that
+// running it again does not read its text again. Each statement kind has its own.
+struct Prepared {
+    virtual ~Prepared() = default;
+};
+
 class Node : public std::enable_shared_from_this<Node> {
   public:
     Node(StmtKind kind, int line, std::vector<Field> fields = {});
@@ -115,6 +122,12 @@ class Node : public std::enable_shared_from_this<Node> {
     // "Node<KIND>", for debugging.
     std::string debug_form() const;
 
+    // The prepared form, or null before the first run. `publish` installs one unless another
+    // thread was first, and returns the one in place. The fields a prepared form reads are not
+    // changed after parsing.
+    const Prepared* prepared() const { return prepared_.load(std::memory_order_acquire); }
+    const Prepared& publish(std::unique_ptr<const Prepared> made) const;
+
   private:
     std::string type_;
     StmtKind kind_;
@@ -123,6 +136,7 @@ class Node : public std::enable_shared_from_this<Node> {
     NodeListPtr else_body_;
     NodeListPtr touch_;
     Dict fields_;
+    mutable std::atomic<const Prepared*> prepared_{nullptr};
 };
 
 inline NodeListPtr new_node_list() {

@@ -19,7 +19,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -130,11 +129,17 @@ class Value {
 // records and statement fields need (their order shows in JSON dumps and library views).
 class Dict {
   public:
-    const Value* find(std::string_view key) const;
-    Value* find(std::string_view key);
+    // The hash the lookups use; statements keep the hash of each name they read.
+    static std::size_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+    const Value* find(std::string_view key) const { return find(key, hash_of(key)); }
+    Value* find(std::string_view key) { return find(key, hash_of(key)); }
+    const Value* find(std::string_view key, std::size_t hash) const;
+    Value* find(std::string_view key, std::size_t hash);
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     Value get(std::string_view key, Value fallback = {}) const;
-    void set(std::string_view key, Value value);
+    void set(std::string_view key, Value value) { set(key, hash_of(key), std::move(value)); }
+    void set(std::string_view key, std::size_t hash, Value value);
     bool erase(std::string_view key);
     std::size_t size() const { return live_; }
     bool empty() const { return live_ == 0; }
@@ -151,19 +156,19 @@ class Dict {
     struct Slot {
         std::string key;
         Value value;
+        std::size_t hash;
         bool live = true;
     };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-    void compact();
+    // Open addressing over `entries_`: 0 is a free place, TOMBSTONE a place whose entry was
+    // erased, any other number the entry's index plus one.
+    static constexpr std::uint32_t TOMBSTONE = ~std::uint32_t{0};
+    std::size_t place_of(std::string_view key, std::size_t hash) const;  // npos when absent
+    void rebuild(std::size_t capacity);
 
     std::vector<Slot> entries_;
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+    std::vector<std::uint32_t> table_;
     std::size_t live_ = 0;
+    std::size_t used_places_ = 0;  // live entries and tombstones
 };
 
 }  // namespace vok

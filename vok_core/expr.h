@@ -1,0 +1,57 @@
+// Prepared expressions.
+//
+// The evaluator's rules are a fixed order of tests on the expression's text. The answers of
+// those tests depend on the text alone — except for the words `or` and `and` and the ordering
+// comparisons, which `import vok-if` switches on — so an expression is examined once and kept
+// as a small tree that mirrors the order in which the rules would split and evaluate it. Only
+// the environment lookups happen on each evaluation; the results, errors included, are those of
+// reading the text afresh every time.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eval.h"
+
+namespace vok {
+
+struct Expr {
+    enum class Kind { literal, variable, coordinate, any, all, equal, not_equal, ordering, error };
+    Kind kind;
+    Value value;            // literal
+    std::string name;       // variable, coordinate, ordering: the name; error: the message
+    std::size_t hash = 0;   // of `name`
+    char axis = 0;          // coordinate: 'x' or 'y'; ordering: the operator's first char
+    bool or_equal = false;  // ordering: `>=` or `<=`
+    std::string text;       // coordinate, ordering: the text as the rules quote it
+    std::vector<std::unique_ptr<const Expr>>
+        parts;  // any/all: terms; (not_)equal: two; ordering: right
+};
+using ExprPtr = std::unique_ptr<const Expr>;
+
+ExprPtr compile_expr(std::string_view expr, bool vokif);
+EvalResult evaluate(const Expr& expr, const Dict& env);
+
+// An expression text with its two prepared forms, made on first use; safe to share between
+// threads that run the same statements.
+class PreparedExpr {
+  public:
+    explicit PreparedExpr(std::string text) : text_(std::move(text)) {}
+    ~PreparedExpr();
+    PreparedExpr(const PreparedExpr&) = delete;
+    PreparedExpr& operator=(const PreparedExpr&) = delete;
+
+    // Evaluates as `eval_expr(text, env)` does: with `or`/`and` when `_vokif` is on.
+    EvalResult evaluate(const Dict& env) const;
+    const std::string& text() const { return text_; }
+
+  private:
+    const Expr& form(bool vokif) const;
+    std::string text_;
+    mutable std::atomic<const Expr*> forms_[2] = {nullptr, nullptr};
+};
+
+}  // namespace vok

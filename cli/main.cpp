@@ -120,6 +120,7 @@ std::optional<std::string> read_program(const std::string& path, std::string& er
 }
 
 void print_diagnostics(const std::vector<Diagnostic>& errors) {
+    std::fflush(stdout);  // the program's own lines come first
     for (const Diagnostic& d : errors)
         std::cerr << display_form(d) << '\n';
 }

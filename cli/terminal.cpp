@@ -56,7 +56,10 @@ const std::atomic<bool>& install_interrupt_handler() {
 
 Dict terminal_callbacks(bool color) {
     Dict callbacks;
-    callbacks.set("_print_cb", Value::callable([color](std::span<const Value> args) {
+    // A terminal sees each line at once; a file or pipe gets the lines in blocks, which is
+    // what makes printing a million lines cheap.
+    const bool each_line = isatty(STDOUT_FILENO);
+    callbacks.set("_print_cb", Value::callable([color, each_line](std::span<const Value> args) {
                       const std::string text =
                           !args.empty() && args[0].is_text() ? args[0].text() : std::string();
                       std::optional<int> code;
@@ -65,7 +68,7 @@ Dict terminal_callbacks(bool color) {
                       const std::string shown = color ? Color::apply(text, code) : text;
                       std::fwrite(shown.data(), 1, shown.size(), stdout);
                       std::fputc('\n', stdout);
-                      std::fflush(stdout);
+                      if (each_line) std::fflush(stdout);
                       return Value();
                   }));
     callbacks.set("_input_cb", Value::callable([](std::span<const Value> args) {

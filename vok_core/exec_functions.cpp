@@ -1,4 +1,5 @@
 // Function definitions and calls.
+#include <array>
 #include <vector>
 
 #include "exec_rules.h"
@@ -15,50 +16,91 @@ namespace {
 // recursion stay well inside it.
 constexpr int MAX_CALL_DEPTH = 1000;
 
+const std::size_t FUNCS_HASH = Dict::hash_of("__funcs__");
+const std::size_t PARAMS_HASH = Dict::hash_of("params");
+
 std::string text_of(const Value& v) {
     return v.is_text() ? v.text() : std::string();
 }
 
 // The function table, made on first use.
 Dict& function_table(Dict& env) {
-    Value* table = env.find("__funcs__");
+    Value* table = env.find("__funcs__", FUNCS_HASH);
     if (!table || !table->is_dict()) {
-        env.set("__funcs__", Value::new_dict());
-        table = env.find("__funcs__");
+        env.set("__funcs__", FUNCS_HASH, Value::new_dict());
+        table = env.find("__funcs__", FUNCS_HASH);
     }
     return table->dict();
+}
+
+// A call's name and arguments, each argument an expression prepared once.
+struct PreparedCall : Prepared {
+    struct Argument {
+        std::string param;
+        std::size_t hash;
+        std::unique_ptr<PreparedExpr> value;
+    };
+    std::string name;
+    std::size_t hash = 0;
+    std::vector<Argument> arguments;
+};
+
+std::unique_ptr<const Prepared> prepare_call(const Node& call) {
+    auto p = std::make_unique<PreparedCall>();
+    p->name = text_of(call.get("name"));
+    p->hash = Dict::hash_of(p->name);
+    const Value args = call.get("args");
+    if (args.is_dict())
+        args.dict().for_each([&](const std::string& param, const Value& text) {
+            p->arguments.push_back(
+                {param, Dict::hash_of(param), std::make_unique<PreparedExpr>(text_of(text))});
+        });
+    return p;
 }
 
 // Parameters bound by a call, put back as they were on every way out of it.
 class ParameterGuard {
   public:
-    ParameterGuard(Exec& exec) : exec_(exec) {}
+    explicit ParameterGuard(Exec& exec) : exec_(exec) {}
     ~ParameterGuard() {
         auto guard = exec_.lock();
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->old)
-                exec_.env->set(it->name, std::move(*it->old));
+        for (std::size_t i = count_; i-- > 0;) {
+            Saved& s = at(i);
+            if (s.old)
+                exec_.env->set(s.argument->param, s.argument->hash, std::move(*s.old));
             else
-                exec_.env->erase(it->name);
+                exec_.env->erase(s.argument->param);
         }
     }
     ParameterGuard(const ParameterGuard&) = delete;
     ParameterGuard& operator=(const ParameterGuard&) = delete;
 
     // Called with the host lock held.
-    void bind(const std::string& name, Value value) {
-        const Value* old = exec_.env->find(name);
-        saved_.push_back({name, old ? std::optional<Value>(*old) : std::nullopt});
-        exec_.env->set(name, std::move(value));
+    void bind(const PreparedCall::Argument& argument, Value value) {
+        Value* old = exec_.env->find(argument.param, argument.hash);
+        Saved saved{&argument, old ? std::optional<Value>(std::move(*old)) : std::nullopt};
+        if (count_ < inline_.size())
+            inline_[count_] = std::move(saved);
+        else
+            more_.push_back(std::move(saved));
+        ++count_;
+        if (old)
+            *old = std::move(value);
+        else
+            exec_.env->set(argument.param, argument.hash, std::move(value));
     }
 
   private:
     struct Saved {
-        std::string name;
+        const PreparedCall::Argument* argument = nullptr;
         std::optional<Value> old;
     };
+    Saved& at(std::size_t i) { return i < inline_.size() ? inline_[i] : more_[i - inline_.size()]; }
+
     Exec& exec_;
-    std::vector<Saved> saved_;
+    std::array<Saved, 4> inline_;  // most calls bind a few parameters: no allocation for them
+    std::vector<Saved> more_;
+    std::size_t count_ = 0;
 };
 
 bool has_parameter(const List& params, std::string_view name) {
@@ -71,42 +113,32 @@ std::string parameter_list(const List& params) {
     return params.empty() ? std::string("无") : printed_form(Value::new_list(params));
 }
 
-// A call's arguments, each an expression prepared once.
-struct PreparedCall : Prepared {
-    struct Argument {
-        std::string param;
-        std::unique_ptr<PreparedExpr> value;
-    };
-    std::vector<Argument> arguments;
-};
-
-std::unique_ptr<const Prepared> prepare_call(const Node& call) {
-    auto p = std::make_unique<PreparedCall>();
-    const Value args = call.get("args");
-    if (args.is_dict())
-        args.dict().for_each([&](const std::string& param, const Value& text) {
-            p->arguments.push_back({param, std::make_unique<PreparedExpr>(text_of(text))});
-        });
-    return p;
-}
-
 // Binds the call's arguments in written order; an error text when one cannot be bound.
-std::optional<std::string> bind_arguments(const Node& call, const Node& def, ParameterGuard& params,
-                                          Exec& exec) {
-    const auto& prepared_call = prepared<PreparedCall>(call, [&] { return prepare_call(call); });
-    const std::string name = text_of(call.get("name"));
-    const Value params_value = def.get("params");
-    const List no_params;
-    const List& declared = params_value.is_list() ? params_value.list() : no_params;
+std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& def,
+                                          ParameterGuard& params, Exec& exec) {
+    const Value* params_value = def.fields().find("params", PARAMS_HASH);
+    static const List no_params;
+    const List& declared =
+        params_value && params_value->is_list() ? params_value->list() : no_params;
     auto guard = exec.lock();
-    for (const auto& argument : prepared_call.arguments) {
+    for (const auto& argument : call.arguments) {
         if (!has_parameter(declared, argument.param))
-            return msg::function_has_no_parameter(name, argument.param, parameter_list(declared));
+            return msg::function_has_no_parameter(call.name, argument.param,
+                                                  parameter_list(declared));
         EvalResult r = argument.value->evaluate(*exec.env);
-        if (!r.ok()) return msg::argument_failed(name, argument.param, *r.error);
-        params.bind(argument.param, std::move(r.value));
+        if (!r.ok()) return msg::argument_failed(call.name, argument.param, *r.error);
+        params.bind(argument, std::move(r.value));
     }
     return std::nullopt;
+}
+
+// The definition a call names, looked up when the call runs: a later definition replaces it.
+NodePtr definition_of(const PreparedCall& call, Exec& exec) {
+    auto guard = exec.lock();
+    const Value* table = exec.env->find("__funcs__", FUNCS_HASH);
+    const Value* found =
+        table && table->is_dict() ? table->dict().find(call.name, call.hash) : nullptr;
+    return found && found->is_node() ? found->node() : nullptr;
 }
 
 }  // namespace
@@ -120,19 +152,13 @@ Outcome exec_define(const Node& node, Exec& exec) {
 }
 
 Outcome exec_call(const Node& node, Exec& exec) {
-    const std::string name = text_of(node.get("name"));
-    NodePtr def;
-    {
-        auto guard = exec.lock();
-        const Value* table = exec.env->find("__funcs__");
-        const Value* found = table && table->is_dict() ? table->dict().find(name) : nullptr;
-        if (found && found->is_node()) def = found->node();
-    }
-    if (!def) return Outcome::error(msg::function_not_defined(name));
+    const auto& call = prepared<PreparedCall>(node, [&] { return prepare_call(node); });
+    NodePtr def = definition_of(call, exec);
+    if (!def) return Outcome::error(msg::function_not_defined(call.name));
     if (exec.call_depth >= MAX_CALL_DEPTH)
         return Outcome::failure(msg::calls_nested_too_deeply(MAX_CALL_DEPTH));
     ParameterGuard params(exec);
-    if (auto error = bind_arguments(node, *def, params, exec))
+    if (auto error = bind_arguments(call, *def, params, exec))
         return Outcome::error(std::move(*error));
     ++exec.call_depth;
     Outcome outcome = _run_nodes(*def->body(), exec);

@@ -114,11 +114,23 @@ void Dict::set(std::string_view key, std::size_t hash, Value value) {
 bool Dict::erase(std::string_view key) {
     const std::size_t place = place_of(key, hash_of(key));
     if (place == std::string_view::npos) return false;
-    Slot& slot = entries_[table_[place] - 1];
-    slot.live = false;
-    slot.value = Value();
-    table_[place] = TOMBSTONE;
+    const std::size_t index = table_[place] - 1;
+    const std::size_t mask = table_.size() - 1;
+    // A place whose successor is free ends no probe chain: it can be freed outright. Parameters
+    // come and go with every call, so this keeps the table from filling with tombstones.
+    if (table_[(place + 1) & mask] == 0) {
+        table_[place] = 0;
+        --used_places_;
+    } else {
+        table_[place] = TOMBSTONE;
+    }
     --live_;
+    if (index + 1 == entries_.size()) {
+        entries_.pop_back();  // the newest entry, as a parameter usually is
+    } else {
+        entries_[index].live = false;
+        entries_[index].value = Value();
+    }
     if (entries_.size() > 16 && live_ * 2 < entries_.size())
         rebuild(std::max<std::size_t>(8, live_ * 4));
     return true;

@@ -1,6 +1,7 @@
 // `vok`: run and check VOK programs in a terminal.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -135,6 +136,14 @@ void print_stage_summary(const RunResults& results, bool color) {
     std::cout << (color ? "\x1b[90m" + summary + Color::END : summary) << std::flush;
 }
 
+// Ends the process without taking the program's statements and values apart one by one: for
+// a big program that takes longer than the run itself, and the system frees it all at once.
+[[noreturn]] void exit_now(int status) {
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 int run_command(const Options& options, const std::string& source) {
     RunControl control;
     control.interrupt = &install_interrupt_handler();
@@ -151,7 +160,7 @@ int run_command(const Options& options, const std::string& source) {
         print_stage_summary(results, color);
         print_diagnostics(results.errors);
     }
-    return results.errors.empty() ? EXIT_CLEAN : EXIT_DIAGNOSTICS;
+    exit_now(results.errors.empty() ? EXIT_CLEAN : EXIT_DIAGNOSTICS);
 }
 
 int parse_command(const Options& options, const std::string& source) {
@@ -163,7 +172,7 @@ int parse_command(const Options& options, const std::string& source) {
     } else {
         print_diagnostics(parsed.errors);
     }
-    return parsed.ok() ? EXIT_CLEAN : EXIT_DIAGNOSTICS;
+    exit_now(parsed.ok() ? EXIT_CLEAN : EXIT_DIAGNOSTICS);
 }
 
 int run_cli(const std::vector<std::string>& args) {

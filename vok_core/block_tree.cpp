@@ -52,25 +52,24 @@ struct HideOrderWalk {
     const std::map<std::string, int>& button_lines;
     std::vector<Diagnostic>& faults;
 
-    void walk(const NodeList& list, std::set<std::string>& declared, bool in_handler) {
+    // Click handlers are not entered: their hide and show statements run only after a click,
+    // when every declaration has run, and what they declare stays inside them.
+    void walk(const NodeList& list, std::set<std::string>& declared) {
         for (const NodePtr& node : list) {
             switch (node->kind()) {
                 case StmtKind::BUTTON:
-                case StmtKind::ITEM: {
+                case StmtKind::ITEM:
                     declared.insert(printed_name(*node));
-                    std::set<std::string> copy = declared;
-                    walk(*node->body(), copy, true);
                     break;
-                }
                 case StmtKind::HIDE:
                 case StmtKind::SHOW:
-                    if (!in_handler) check(*node, declared);
+                    check(*node, declared);
                     break;
                 case StmtKind::IF:
                 case StmtKind::FOR_N:
                 case StmtKind::FOR_C:
-                    walk(*node->body(), declared, in_handler);
-                    walk(*node->else_body(), declared, in_handler);
+                    walk(*node->body(), declared);
+                    walk(*node->else_body(), declared);
                     break;
                 default:
                     break;
@@ -218,7 +217,7 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
 void _check_hide_order(const NodeList& tree, const std::map<std::string, int>& button_lines,
                        std::vector<Diagnostic>& faults) {
     std::set<std::string> declared;
-    HideOrderWalk{button_lines, faults}.walk(tree, declared, false);
+    HideOrderWalk{button_lines, faults}.walk(tree, declared);
 }
 
 }  // namespace vok

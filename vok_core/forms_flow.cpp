@@ -7,6 +7,7 @@
 namespace vok {
 
 RowResult parse_count_loop(std::string_view text, int line) {
+    if (!text.starts_with("for")) return RowResult::pass();
     static const Regex re("^for\\s*\\(\\s*(\\d+|[A-Za-z_][A-Za-z0-9_]*)\\s*\\)\\s*:?\\s*$");
     Match m;
     if (!re.match(text, m)) return RowResult::pass();
@@ -18,6 +19,7 @@ RowResult parse_count_loop(std::string_view text, int line) {
 }
 
 RowResult parse_until_loop(std::string_view text, int line) {
+    if (!text.starts_with("for")) return RowResult::pass();
     static const Regex re("^for\\s+(.+):\\s*$");
     static const Regex digits_re("^\\d+$");
     Match m;
@@ -29,6 +31,7 @@ RowResult parse_until_loop(std::string_view text, int line) {
 }
 
 RowResult parse_if(std::string_view text, int line) {
+    if (!text.starts_with("if")) return RowResult::pass();
     static const Regex re("^if\\s+(.+):\\s*$");
     Match m;
     if (!re.match(text, m)) return RowResult::pass();

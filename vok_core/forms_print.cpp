@@ -125,6 +125,7 @@ NodePtr parse_print_string_read(std::string_view text, int line) {
     static const Regex char_re("^print\\s*\\(\\s*/str/" N "/(\\d+)\\s*\\)\\s*$");
     static const Regex about_re("^print\\s*\\(\\s*/str/" N "/about/(.+?)\\s*\\)\\s*$");
     Match m;
+    if (!text.starts_with("print")) return nullptr;
     if (len_re.match(text, m)) return Node::make(StmtKind::STR_LEN, line, {{"ref", Value(m[1])}});
     if (char_re.match(text, m))
         return Node::make(StmtKind::STR_CHAR, line,
@@ -139,6 +140,7 @@ RowResult parse_print_guards(std::string_view text, int line) {
     (void)line;
     static const Regex rewrite_re(
         "^print\\s*\\(\\s*/str/[A-Za-z_][A-Za-z0-9_]*(?:/b/|/s/|/and/|/take/).*\\)$");
+    if (!text.starts_with("print")) return RowResult::pass();
     if (rewrite_re.match(text)) return RowResult::fault(msg::rewrite_in_print(text));
     if (text.starts_with("print(")) {
         const std::string_view rest = text::strip(text.substr(6));

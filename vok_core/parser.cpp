@@ -4,6 +4,7 @@
 #include "vok/parser.h"
 
 #include <map>
+#include <optional>
 
 #include "block_tree.h"
 #include "comments.h"
@@ -115,12 +116,15 @@ void parse_line(std::size_t index, ParseState& state) {
 
 // Step 6.1: lines no form recognised.
 void report_unrecognised(ParseState& state) {
-    std::map<int, std::size_t> line_index;
-    for (std::size_t i = 0; i < state.lines.size(); ++i)
-        line_index.emplace(state.lines[i].number, i);
+    std::optional<std::map<int, std::size_t>> line_index;  // made only when a line needs it
     for (const LineEntry& entry : state.flat) {
         if (entry.node || state.reported.contains(entry.line)) continue;
-        const std::string_view text = text::strip(state.lines[line_index[entry.line]].text);
+        if (!line_index) {
+            line_index.emplace();
+            for (std::size_t i = 0; i < state.lines.size(); ++i)
+                line_index->emplace(state.lines[i].number, i);
+        }
+        const std::string_view text = text::strip(state.lines[(*line_index)[entry.line]].text);
         const bool chinese =
             text::starts_with_cjk(text) || (text.starts_with('/') && text::contains_cjk(text));
         state.diagnostics.push_back(

@@ -22,16 +22,12 @@ pcre2_match_data* thread_match_data() {
 }
 }  // namespace
 
-Regex::Regex(std::string_view pattern, std::uint32_t flags) {
-    // Subjects are mended to valid UTF-8 before any pattern sees them, so the per-match
-    // validity check is skipped.
-    std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK;
-    if (flags & ignore_case) options |= PCRE2_CASELESS;
+pcre2_real_code_8* Regex::compile(std::string_view pattern, std::uint32_t options) {
     int error = 0;
     PCRE2_SIZE offset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
-                          &error, &offset, nullptr);
-    if (!code_) {
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                     options, &error, &offset, nullptr);
+    if (!code) {
         // A pattern is a constant of the core: failing to compile is a programming error.
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, sizeof message);
@@ -39,7 +35,17 @@ Regex::Regex(std::string_view pattern, std::uint32_t flags) {
                      pattern.data(), reinterpret_cast<char*>(message));
         std::abort();
     }
-    pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);  // falls back to the interpreter on failure
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter on failure
+    return code;
+}
+
+Regex::Regex(std::string_view pattern, std::uint32_t flags) {
+    // Subjects are mended to valid UTF-8 before any pattern sees them, so the per-match
+    // validity check is skipped.
+    std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK;
+    if (flags & ignore_case) options |= PCRE2_CASELESS;
+    code_ = compile(pattern, options);
+    anchored_code_ = compile(pattern, options | PCRE2_ANCHORED);
     std::uint32_t count = 0;
     pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
     groups_ = static_cast<int>(count) + 1;
@@ -48,13 +54,14 @@ Regex::Regex(std::string_view pattern, std::uint32_t flags) {
 
 Regex::~Regex() {
     pcre2_code_free(code_);
+    pcre2_code_free(anchored_code_);
 }
 
 bool Regex::run(std::string_view subject, bool anchored, Match* m) const {
     pcre2_match_data* data = thread_match_data();
     const int rc =
-        pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-                    (anchored ? PCRE2_ANCHORED : 0) | PCRE2_NO_UTF_CHECK, data, nullptr);
+        pcre2_match(anchored ? anchored_code_ : code_, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                    subject.size(), 0, PCRE2_NO_UTF_CHECK, data, nullptr);
     if (rc < 0) return false;
     if (!m) return true;
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);

@@ -33,7 +33,11 @@ class Regex {
 
   private:
     bool run(std::string_view subject, bool anchored, Match* m) const;
+    static pcre2_real_code_8* compile(std::string_view pattern, std::uint32_t options);
     pcre2_real_code_8* code_ = nullptr;
+    // The same pattern compiled anchored, for matching at the start. JIT-compiled code runs only
+    // with the options it was compiled with, so anchoring is decided at compile time.
+    pcre2_real_code_8* anchored_code_ = nullptr;
     int groups_ = 0;
 };
 

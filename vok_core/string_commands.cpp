@@ -124,6 +124,7 @@ std::optional<std::string> mutate(const Node& node, Dict& env) {
 }  // namespace
 
 NodePtr _parse_str_command(std::string_view s, int line) {
+    if (!s.starts_with("/str/") && !s.starts_with("/len/")) return nullptr;
     Match m;
     const auto ref = [&] { return Field{"ref", Value(m[1])}; };
     if (upper_re().match(s, m)) return Node::make(StmtKind::STR_UPPER, line, {ref()});
@@ -143,6 +144,7 @@ NodePtr _parse_str_command(std::string_view s, int line) {
 }
 
 std::optional<StrRead> _match_str_read_val(std::string_view s) {
+    if (!s.starts_with("/str/") && !s.starts_with("/len/")) return std::nullopt;
     Match m;
     if (len_re().match(s, m)) return StrRead{StrRead::Kind::len, std::string(m[1]), {}, {}};
     if (char_re().match(s, m))

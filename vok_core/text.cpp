@@ -72,6 +72,14 @@ void append_utf8(std::string& out, char32_t cp) {
 }
 
 std::string to_valid_utf8(std::string_view s) {
+    // Nearly every text is valid already: check first, and copy it whole when it is.
+    std::size_t at = 0;
+    while (at < s.size()) {
+        const std::size_t len = valid_sequence_length(s, at);
+        if (len == 0) break;
+        at += len;
+    }
+    if (at == s.size()) return std::string(s);
     std::string out;
     out.reserve(s.size());
     std::size_t pos = 0;

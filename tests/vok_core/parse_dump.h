@@ -6,6 +6,8 @@
 // spaces stay visible.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -96,6 +98,42 @@ inline std::vector<std::string> errors(const ParseResult& result) {
     for (const Diagnostic& d : result.errors)
         out.push_back(diag(d.line, d.message));
     return out;
+}
+
+// Table runners shared by the parser tests: whole programs against their dumped trees or
+// their diagnostics.
+using Lines = std::vector<std::string>;
+
+struct ProgramCase {
+    std::string name;
+    std::string source;
+    std::string expected;  // the dumped tree
+};
+
+inline void expect_trees(const std::vector<ProgramCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dump(parse(c.source)), c.expected);
+    }
+}
+
+struct FaultProgramCase {
+    std::string name;
+    std::string source;
+    Lines expected;  // every diagnostic, as "line: message"
+};
+
+inline void expect_faults(const std::vector<FaultProgramCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParseResult result = parse(c.source);
+        EXPECT_EQ(result.statements, nullptr);
+        EXPECT_EQ(errors(result), c.expected);
+    }
+}
+
+inline std::string unknown(std::string_view line) {
+    return compose(ERR_SIGNAL, line);
 }
 
 }  // namespace vok::test

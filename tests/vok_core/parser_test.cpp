@@ -20,39 +20,12 @@ using test::dump;
 using test::errors;
 using test::program;
 
-using Lines = std::vector<std::string>;
-
-struct ProgramCase {
-    std::string name;
-    std::string source;
-    std::string expected;  // the dumped tree
-};
-
-void expect_trees(const std::vector<ProgramCase>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(dump(parse(c.source)), c.expected);
-    }
-}
-
-struct FaultProgramCase {
-    std::string name;
-    std::string source;
-    Lines expected;  // every diagnostic, as "line: message"
-};
-
-void expect_faults(const std::vector<FaultProgramCase>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ParseResult result = parse(c.source);
-        EXPECT_EQ(result.statements, nullptr);
-        EXPECT_EQ(errors(result), c.expected);
-    }
-}
-
-std::string unknown(std::string_view line) {
-    return compose(ERR_SIGNAL, line);
-}
+using test::expect_faults;
+using test::expect_trees;
+using test::FaultProgramCase;
+using test::Lines;
+using test::ProgramCase;
+using test::unknown;
 
 const std::string GENESIS =
     "1: Genesis not found. 找不到创世纪（起源）。 第 1 行必须写 /being/ 作为程序入口";

@@ -3,24 +3,14 @@
 
 #include <set>
 
+#include "run_helpers.h"
 #include "vok/vok.h"
 
 namespace vok {
 namespace {
 
-std::string shown(const Output& output) {
-    std::string out;
-    for (const auto& e : output)
-        out += (out.empty() ? "" : " | ") + e.text;
-    return out;
-}
-
-std::string errors_of(const RunResults& r) {
-    std::string out;
-    for (const auto& d : r.errors)
-        out += display_form(d);
-    return out;
-}
+using testing_helpers::errors_of;
+using testing_helpers::shown;
 
 TEST(RunDevices, MusicFallsBackToPrintedLines) {
     RunResults r = run_vok("/being/\n/m/\"a.mp3\"/m/\n/m/v=50/m/\n/m/s=1.5/m/\n/m/die/m/");

@@ -1,24 +1,14 @@
 // Branches, loops, pauses and joined lines as they run.
 #include <gtest/gtest.h>
 
+#include "run_helpers.h"
 #include "vok/vok.h"
 
 namespace vok {
 namespace {
 
-std::string shown(const Output& output) {
-    std::string out;
-    for (const auto& e : output)
-        out += (out.empty() ? "" : " | ") + e.text;
-    return out;
-}
-
-std::string errors_of(const RunResults& r) {
-    std::string out;
-    for (const auto& d : r.errors)
-        out += display_form(d);
-    return out;
-}
+using testing_helpers::errors_of;
+using testing_helpers::shown;
 
 // Runs `/being/` + `import vok-if`-free program lines; lines joined by '\n'.
 RunResults run(const std::string& body, const RunControl& control = {}) {

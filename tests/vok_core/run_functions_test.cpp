@@ -3,24 +3,14 @@
 
 #include <thread>
 
+#include "run_helpers.h"
 #include "vok/vok.h"
 
 namespace vok {
 namespace {
 
-std::string shown(const Output& output) {
-    std::string out;
-    for (const auto& e : output)
-        out += (out.empty() ? "" : " | ") + e.text;
-    return out;
-}
-
-std::string errors_of(const RunResults& r) {
-    std::string out;
-    for (const auto& d : r.errors)
-        out += display_form(d);
-    return out;
-}
+using testing_helpers::errors_of;
+using testing_helpers::shown;
 
 struct FlowCase {
     std::string program;

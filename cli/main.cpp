@@ -1,4 +1,6 @@
 // `vok`: run and check VOK programs in a terminal.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +138,23 @@ void print_stage_summary(const RunResults& results, bool color) {
     std::cout << (color ? "\x1b[90m" + summary + Color::END : summary) << std::flush;
 }
 
+// Points standard output at standard error; returns the real standard output's descriptor.
+int divert_stdout_to_stderr() {
+    std::cout.flush();
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    if (saved >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+    return saved;
+}
+
+void restore_stdout(int saved) {
+    if (saved < 0) return;
+    std::cout.flush();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+}
+
 // Ends the process without taking the program's statements and values apart one by one: for
 // a big program that takes longer than the run itself, and the system frees it all at once.
 [[noreturn]] void exit_now(int status) {
@@ -151,10 +170,14 @@ int run_command(const Options& options, const std::string& source) {
     KeyCapture keys;
     Dict callbacks = options.json ? json_callbacks() : terminal_callbacks(color);
     if (!options.json) keys.add_callbacks(callbacks);
+    // With --json, standard output carries the JSON object alone: whatever else writes there
+    // during the run (a statement library's own print) goes to standard error instead.
+    const int json_out = options.json ? divert_stdout_to_stderr() : -1;
     RunResults results;
     run_on_roomy_thread([&] { results = run_vok(source, &callbacks, control); });
     keys.stop();  // capture ends with the run, as in the workbench
     if (options.json) {
+        restore_stdout(json_out);
         print_json(run_to_json(results));
     } else {
         print_stage_summary(results, color);

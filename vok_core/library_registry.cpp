@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "python_loader.h"
 #include "text.h"
 #include "vok/printing.h"
 
@@ -29,6 +30,7 @@ Registry& registry() {
     static Registry* const r = [] {
         auto* made = new Registry;  // lives as long as the process, like the libraries it holds
         made->libs["xym"] = xym_library();
+        made->loaders.push_back(python::load_python_library);  // user libraries are Python
         return made;
     }();
     return *r;

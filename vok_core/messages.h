@@ -491,3 +491,22 @@ inline constexpr std::string_view MUSIC_PAUSED = "[音乐] 暂停";
 inline constexpr std::string_view RANDOM_RANGE = "随机数范围必须是数字（例: x = bm/1/10）";
 
 }  // namespace vok::msg
+
+namespace vok::msg {
+
+// --- Statement libraries written in Python ------------------------------------------------
+// What a library's own code is told when it hands VOK something VOK cannot hold; the run then
+// stops with the text as the detail of its unexpected-failure message.
+
+inline std::string python_unknown_value(std::string_view type) {
+    return cat({"VOK 不认识 Python 的这种值：", type,
+                "（能用的有整数、小数、文字、True/False、None、列表和字典）"});
+}
+inline constexpr std::string_view PYTHON_KEY_NOT_TEXT = "字典的键必须是文字";
+inline constexpr std::string_view PYTHON_TOO_DEEP = "列表或字典套得太深了";
+inline constexpr std::string_view PYTHON_VIEW_EXPIRED = "这个对象只能在 execute 运行的时候使用";
+inline constexpr std::string_view PYTHON_STATEMENT_FIXED = "语句的 type 和 line 不能修改";
+inline constexpr std::string_view PYTHON_OUTPUT_ENTRY =
+    "output 里的每一项要写成 (文字, 颜色)，颜色是 30 到 37 的整数或 None";
+
+}  // namespace vok::msg

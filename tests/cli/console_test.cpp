@@ -1,5 +1,8 @@
 // The console host as a terminal user meets it: exit statuses, messages, colours, input.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "command.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,26 +12,20 @@
 
 namespace {
 
-struct Command {
-    std::string out;
-    int status = -1;
-};
+using vok::testing_helpers::Command;
+using vok::testing_helpers::run_command;
 
 // Runs `vok` with the arguments; `stdin_text` is fed on standard input.
 Command vok(const std::string& args, const std::string& stdin_text = "",
             bool merge_stderr = false) {
-    const std::string input = testing::TempDir() + "vok_console_input.txt";
+    // One file per process and call: ctest may run these tests side by side.
+    static int calls = 0;
+    const std::string input = testing::TempDir() + "vok_console_input_" + std::to_string(getpid()) +
+                              "_" + std::to_string(++calls) + ".txt";
     std::ofstream(input, std::ios::binary) << stdin_text;
     const std::string command = std::string(VOK_BINARY) + " " + args + " < '" + input + "'" +
                                 (merge_stderr ? " 2>&1" : " 2>/dev/null");
-    Command result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return run_command(command);
 }
 
 TEST(Console, RunsFromStandardInputWithColours) {
@@ -68,22 +65,30 @@ TEST(Console, CtrlCStopsTheProgramWithTheInterruptMessage) {
     std::ofstream(program) << "/being/\nprint(\"start\")\nwait(30)\nprint(\"never\")\n";
     const auto start = std::chrono::steady_clock::now();
     // `timeout` sends SIGINT to vok after half a second, as a terminal does on Ctrl+C.
-    const Command r = [&] {
-        Command result;
-        FILE* pipe = popen(("timeout --preserve-status -s INT 0.5 " + std::string(VOK_BINARY) +
-                            " run --color=never '" + program + "' 2>&1")
-                               .c_str(),
-                           "r");
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            result.out.append(buffer, n);
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }();
+    const Command r =
+        run_command("timeout --preserve-status -s INT 0.5 " + std::string(VOK_BINARY) +
+                    " run --color=never '" + program + "' 2>&1");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(r.out, "start\n用户中断 (Ctrl+C)\n");
     EXPECT_EQ(r.status, 1);
+}
+
+TEST(Console, JsonStaysCleanWhenALibraryPrints) {
+    const std::filesystem::path folder = testing::TempDir() + "vok_console_noisy";
+    std::filesystem::create_directories(folder / "lib");
+    std::ofstream(folder / "lib" / "noisy.py")
+        << "print('loading')\n"
+           "def parse_line(text, line, sm):\n"
+           "    return ({'type': 'NOISE'}, None) if text == 'noise' else (None, None)\n"
+           "def execute(stmt, env, registry, moves, output):\n"
+           "    print('noise from the library')\n";
+    std::ofstream(folder / "noisy.okv") << "/being/\nimport noisy\nnoise\nprint(\"ok\")\n";
+    const Command r = run_command("cd '" + folder.string() + "' && " + std::string(VOK_BINARY) +
+                                  " run --json noisy.okv 2>/dev/null");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("noise from"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"text\": \"ok\""), std::string::npos) << r.out;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Console, VersionAndHelp) {

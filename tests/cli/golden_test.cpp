@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "command.h"
 #include "json_dump.h"
 
 namespace fs = std::filesystem;
@@ -17,21 +18,10 @@ using vok::cli::Json;
 
 namespace {
 
-struct Command {
-    std::string out;
-    int status = -1;
-};
+using vok::testing_helpers::Command;
 
 Command run(const std::string& command) {
-    Command result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return vok::testing_helpers::run_command(command);
 }
 
 std::string quoted(const fs::path& p) {
@@ -89,11 +79,12 @@ TEST(Golden, ProgramsMatchTheirExpectedRuns) {
     }
 }
 
+// Run from the examples folder, as its README says, so that examples/lib is found.
 TEST(Golden, ExamplesRunCleanly) {
     for (const fs::path& program : programs_in(EXAMPLES_DIR)) {
         SCOPED_TRACE(program.filename().string());
-        const Command ran =
-            run(std::string(VOK_BINARY) + " run --json " + quoted(program) + " < /dev/null");
+        const Command ran = run("cd " + quoted(EXAMPLES_DIR) + " && " + std::string(VOK_BINARY) +
+                                " run --json " + quoted(program) + " < /dev/null");
         EXPECT_EQ(ran.status, 0) << ran.out;
         const Json result = Json::parse(ran.out, nullptr, false);
         ASSERT_FALSE(result.is_discarded());

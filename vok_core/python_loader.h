@@ -1,0 +1,21 @@
+// The loader of user statement libraries written in Python, which the registry asks when a
+// program imports a library that is not registered yet.
+//
+// It looks in this order and stops at the first library found: `lib/<name>.py`, else
+// `lib/<name>.pyc`, in each base folder (python_search.h), loaded as module `vok_lib_<name>`
+// (a file that fails while loading ends the whole search); then `lib.<name>` through Python's
+// own import system (the base folders are on its search path, after the usual ones); then the
+// member `lib/<name>.pyc`, else `lib/<name>.py`, of each application archive, through a
+// temporary file that is removed afterwards. The library found is registered with its
+// `parse_line` and `execute` (python_contract.h).
+#pragma once
+
+#include <string>
+
+namespace vok::python {
+
+// True when it found and registered the library `name` (lower case). Starts the embedded
+// interpreter on first use. Called under the registry lock; never throws.
+bool load_python_library(const std::string& name);
+
+}  // namespace vok::python

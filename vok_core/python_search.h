@@ -1,0 +1,29 @@
+// Where user statement libraries are looked for: the base folders and the application archives.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vok::python {
+
+struct SearchPlaces {
+    // In search order, without repeats: the folder the core was loaded from, the folder of the
+    // core's own file (symbolic links resolved), the executable's folder, the working directory.
+    std::vector<std::filesystem::path> bases;
+    // Application archives of a mobile build that exist here, in the order they are tried.
+    std::vector<std::filesystem::path> archives;
+};
+
+SearchPlaces library_search_places();
+
+// `lib/<name>.py` in the base folder, else `lib/<name>.pyc`; nothing when neither exists.
+std::optional<std::filesystem::path> library_file(const std::filesystem::path& base,
+                                                  const std::string& name);
+
+// The folder below `assets/` in which a mobile build keeps its `app.imy`.
+inline constexpr std::string_view ARCHIVE_SDK_FOLDER = "vok";
+
+}  // namespace vok::python

@@ -166,6 +166,7 @@ void restore_stdout(int saved) {
 int run_command(const Options& options, const std::string& source) {
     RunControl control;
     control.interrupt = &install_interrupt_handler();
+    control.keep_output = options.json;  // the terminal shows each line as it is printed
     const bool color = !options.json && use_color(options.color);
     KeyCapture keys;
     Dict callbacks = options.json ? json_callbacks() : terminal_callbacks(color);

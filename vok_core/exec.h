@@ -6,6 +6,7 @@
 // no exception crosses a rule.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -30,15 +31,19 @@ class [[nodiscard]] Outcome {
     // Ends the whole run, not just the statement.
     bool is_abort() const { return kind_ == Kind::interrupt || kind_ == Kind::failure; }
     int line() const { return line_; }
-    const std::string& message() const { return message_; }
+    const std::string& message() const {
+        static const std::string none;
+        return message_ ? *message_ : none;
+    }
 
   private:
     Outcome() = default;
     Outcome(Kind kind, int line, std::string message)
-        : kind_(kind), line_(line), message_(std::move(message)) {}
+        : kind_(kind), line_(line), message_(std::make_unique<std::string>(std::move(message))) {}
     Kind kind_ = Kind::ok;
     int line_ = -1;
-    std::string message_;
+    // On the heap, so that the success every statement returns is two words to pass up.
+    std::unique_ptr<std::string> message_;
 };
 
 // One run's (or one handler's) shared state.

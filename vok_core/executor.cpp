@@ -99,7 +99,7 @@ void _emit_output(std::string text, std::optional<int> color, Exec& exec) {
     Value callback;
     {
         auto guard = exec.lock();
-        exec.output.push_back({text, color});
+        if (exec.control.keep_output) exec.output.push_back({text, color});
         callback = exec.env->get("_print_cb");
     }
     if (!callback.is_callable()) return;

@@ -234,6 +234,20 @@ TEST(RunEntry, PrintCallbackSeesEveryLineAndMayFail) {
     EXPECT_EQ(shown(r.output), "a | b@31");
 }
 
+TEST(RunEntry, HostsThatShowOutputLiveMayLeaveTheListEmpty) {
+    std::vector<std::string> seen;
+    Dict host;
+    host.set("_print_cb", Value::callable([&](std::span<const Value> args) {
+                 seen.push_back(args[0].text());
+                 return Value();
+             }));
+    RunControl control;
+    control.keep_output = false;
+    RunResults r = run_vok(program("print(\"a\")\n/len/ver"), &host, control);
+    EXPECT_TRUE(r.output.empty());
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "3"}));
+}
+
 TEST(RunEntry, CallbacksRunWithoutTheHostLock) {
     std::mutex host_lock;
     bool lock_was_free = false;

@@ -41,6 +41,9 @@ struct RunControl {
     // Sleeps for a pause; returns false when interrupted before the time was up. When empty,
     // the core sleeps the calling thread and wakes early on `interrupt`.
     std::function<bool(double seconds)> sleep;
+    // When false, printed entries reach only the print callback and the output list stays
+    // empty: for hosts that show every line as it comes and would only carry the list around.
+    bool keep_output = true;
 };
 
 struct RunResults {

@@ -220,6 +220,8 @@ EvalResult compare(const Expr& e, const Dict& env, bool equal) {
     if (!left.ok()) return left;
     EvalResult right = evaluate(*e.parts[1], env);
     if (!right.ok()) return right;
+    if (left.value.is_small() && right.value.is_small())  // the common case of counters
+        return value_of(Value((left.value.as_small() == right.value.as_small()) == equal));
     return value_of(Value(_smart_eq(left.value, right.value) == equal));
 }
 
@@ -241,7 +243,9 @@ EvalResult order(const Expr& e, const Dict& env) {
 }  // namespace
 
 EvalResult evaluate(const Expr& e, const Dict& env) {
-    if (stack_nearly_full()) return failed(std::string(msg::EXPRESSION_TOO_DEEP));
+    // Only the kinds with parts go deeper.
+    if (!e.parts.empty() && stack_nearly_full())
+        return failed(std::string(msg::EXPRESSION_TOO_DEEP));
     switch (e.kind) {
         case Expr::Kind::literal:
             return value_of(e.value);
@@ -267,6 +271,12 @@ EvalResult evaluate(const Expr& e, const Dict& env) {
     return failed(e.name);
 }
 
+PreparedExpr::PreparedExpr(std::string text) : text_(std::move(text)) {
+    const auto has = [&](std::string_view word) { return text_.find(word) != std::string::npos; };
+    vokif_matters_ =
+        has(" or ") || has(" OR ") || has(" and ") || has(" AND ") || has("<") || has(">");
+}
+
 PreparedExpr::~PreparedExpr() {
     for (auto& form : forms_)
         delete form.load();
@@ -283,6 +293,7 @@ const Expr& PreparedExpr::form(bool vokif) const {
 }
 
 EvalResult PreparedExpr::evaluate(const Dict& env) const {
+    if (!vokif_matters_) return vok::evaluate(form(false), env);
     static const std::size_t vokif_hash = Dict::hash_of("_vokif");
     const Value* vokif = env.find("_vokif", vokif_hash);
     return vok::evaluate(form(vokif && truth(*vokif)), env);

@@ -39,7 +39,7 @@ EvalResult evaluate(const Expr& expr, const Dict& env);
 // threads that run the same statements.
 class PreparedExpr {
   public:
-    explicit PreparedExpr(std::string text) : text_(std::move(text)) {}
+    explicit PreparedExpr(std::string text);
     ~PreparedExpr();
     PreparedExpr(const PreparedExpr&) = delete;
     PreparedExpr& operator=(const PreparedExpr&) = delete;
@@ -51,6 +51,9 @@ class PreparedExpr {
   private:
     const Expr& form(bool vokif) const;
     std::string text_;
+    // Whether `import vok-if` can change how the text reads: only with the words or/and or an
+    // ordering sign in it. Otherwise the flag is not looked up at all.
+    bool vokif_matters_;
     mutable std::atomic<const Expr*> forms_[2] = {nullptr, nullptr};
 };
 

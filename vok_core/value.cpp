@@ -100,7 +100,8 @@ void Dict::set(std::string_view key, std::size_t hash, Value value) {
         *v = std::move(value);
         return;
     }
-    if ((used_places_ + 1) * 4 > table_.size() * 3) rebuild(std::max<std::size_t>(8, live_ * 4));
+    // At most half the places in use (tombstones count): misses stay short.
+    if ((used_places_ + 1) * 2 > table_.size()) rebuild(std::max<std::size_t>(8, live_ * 4));
     const std::size_t mask = table_.size() - 1;
     std::size_t i = hash & mask;
     while (table_[i] != 0 && table_[i] != TOMBSTONE)

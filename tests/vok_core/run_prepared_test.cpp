@@ -1,0 +1,63 @@
+// Statements keep a prepared form between runs; these programs change what the prepared forms
+// read between passes, and must behave as if every pass read the text afresh.
+#include <gtest/gtest.h>
+
+#include "run_helpers.h"
+#include "vok/vok.h"
+
+namespace vok {
+namespace {
+
+using testing_helpers::errors_of;
+using testing_helpers::shown;
+
+struct PassCase {
+    std::string name;
+    std::string program;
+    std::string output;
+    std::string errors;
+};
+
+TEST(RunPrepared, ValuesThatChangeKindBetweenPasses) {
+    const std::vector<PassCase> cases = {
+        {"number, text, list in one variable",
+         "L = [1]\nv = 1\nk = 0\nfor(3):\n    k = k + 1\n    if v = 1:\n        print(\"one\")\n   "
+         " print(str v)\n"
+         "    if k = 1:\n        v = \"1\"\n    else:\n        v = L",
+         "one | 1 | one | 1 | 1", ""},
+        {"sum of a variable that turns into text",
+         "v = 1\nfor(2):\n    w = v + 1\n    print(w)\n    v = \"x\"", "2",
+         "[第 4 行] 加减运算仅支持数字类型"},
+        {"copy that becomes a string read when the variable goes",
+         "/def/(f)/v/s#t = s#print(t)\ndef f /s=\"ab\"\nt = /len/s", "ab",
+         "[第 4 行] 变量 's' 未定义"},
+        {"condition whose operators switch on after import vok-if",
+         "a = 5\n/def/(f)#if a > 3:#print(\"big\")\nf = 0\nimport vok-if\ndef f", "big", ""},
+        {"function redefined between calls",
+         "/def/(g)#print(\"old\")\nfor(2):\n    def g\n    /def/(g)#print(\"new\")", "old | new",
+         ""},
+        {"list shared by two names", "a = [1]\nb = a\nfor(2):\n    /str/b/and/2\n    print(str a)",
+         "1,2 | 1,2,2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResults r = run_vok("/being/\n" + c.program);
+        EXPECT_EQ(shown(r.output), c.output);
+        EXPECT_EQ(errors_of(r), c.errors);
+    }
+}
+
+TEST(RunPrepared, HandlersRunAgainSeeTheCurrentEnvironment) {
+    RunResults r = run_vok("/being/\nn = 1\n/bot/b/txt/\"B\"\n    n = n + 1\n    print(n)");
+    ASSERT_EQ(errors_of(r), "");
+    for (int i = 0; i < 3; ++i)
+        run_button_event("b", "click", r.buttons, r.env);
+    r.env->set("n", Value("text now"));
+    EventResults e = run_button_event("b", "click", r.buttons, r.env);
+    ASSERT_TRUE(e.result.diagnostic);
+    EXPECT_EQ(e.result.diagnostic->message, "加减运算仅支持数字类型");
+    EXPECT_EQ(printed_form(r.env->get("n")), "text now");
+}
+
+}  // namespace
+}  // namespace vok

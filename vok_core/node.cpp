@@ -54,8 +54,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(StmtKind::librar
 };
 
 // A list passed as a field named `body` or `else_body` becomes that list itself.
-NodeListPtr take_list_field(Dict& fields, std::string_view name) {
-    const Value* v = fields.find(name);
+NodeListPtr take_list_field(Dict& fields, std::string_view name, std::size_t hash) {
+    if (fields.empty()) return new_node_list();
+    const Value* v = fields.find(name, hash);
     if (!v || !v->is_node_list()) return new_node_list();
     NodeListPtr list = v->node_list();
     fields.erase(name);
@@ -76,10 +77,13 @@ StmtKind kind_from_name(std::string_view name) {
 
 Node::Node(StmtKind kind, int line, std::vector<Field> fields)
     : type_(kind_name(kind)), kind_(kind), line_(line) {
+    fields_.reserve(fields.size());
     for (auto& [name, value] : fields)
         fields_.set(name, std::move(value));
-    body_ = take_list_field(fields_, "body");
-    else_body_ = take_list_field(fields_, "else_body");
+    static const std::size_t body_hash = Dict::hash_of("body");
+    static const std::size_t else_hash = Dict::hash_of("else_body");
+    body_ = take_list_field(fields_, "body", body_hash);
+    else_body_ = take_list_field(fields_, "else_body", else_hash);
 }
 
 Node::Node(std::string type, int line, std::vector<Field> fields)

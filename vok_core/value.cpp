@@ -137,6 +137,11 @@ bool Dict::erase(std::string_view key) {
     return true;
 }
 
+void Dict::reserve(std::size_t count) {
+    if (count * 2 > table_.size()) rebuild(count * 2);
+    entries_.reserve(count);
+}
+
 // Drops erased entries and lays the table out afresh with room for growth.
 void Dict::rebuild(std::size_t capacity) {
     std::size_t size = 8;

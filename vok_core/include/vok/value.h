@@ -141,6 +141,8 @@ class Dict {
     void set(std::string_view key, Value value) { set(key, hash_of(key), std::move(value)); }
     void set(std::string_view key, std::size_t hash, Value value);
     bool erase(std::string_view key);
+    // Room for `count` entries without growing, for mappings whose size is known up front.
+    void reserve(std::size_t count);
     std::size_t size() const { return live_; }
     bool empty() const { return live_ == 0; }
 

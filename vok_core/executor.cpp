@@ -28,6 +28,7 @@ Outcome _as_err(const Node& node, Outcome outcome) {
 }
 
 Outcome _run_nodes(const NodeList& nodes, Exec& exec) {
+    if (nodes.empty()) return Outcome::ok();  // an `if` without `else`, an empty handler
     if (stack_nearly_full(STATEMENT_HEADROOM))
         return Outcome::failure(std::string(msg::NESTED_TOO_DEEPLY));
     for (std::size_t i = 0; i < nodes.size(); ++i) {

@@ -68,6 +68,16 @@ std::optional<std::int64_t> fits_int64(const mpz_class& v) {
 
 // --- Dict -------------------------------------------------------------------------------
 
+namespace {
+// Names are short: comparing them in place beats a call to memcmp.
+bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
 std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
     if (table_.empty()) return std::string_view::npos;
     const std::size_t mask = table_.size() - 1;
@@ -76,7 +86,7 @@ std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
         if (at == 0) return std::string_view::npos;
         if (at == TOMBSTONE) continue;
         const Slot& slot = entries_[at - 1];
-        if (slot.hash == hash && slot.key == key) return i;
+        if (slot.hash == hash && same_text(slot.key, key)) return i;
     }
 }
 

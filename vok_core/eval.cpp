@@ -1,15 +1,8 @@
 #include "eval.h"
 
-#include <cmath>
-
 #include "exec.h"
 #include "expr.h"
-#include "messages.h"
 #include "number.h"
-#include "pattern.h"
-#include "stack_guard.h"
-#include "text.h"
-#include "vok/printing.h"
 
 namespace vok {
 

@@ -13,10 +13,6 @@ namespace vok {
 
 namespace {
 
-std::string text_of(const Value& v) {
-    return v.is_text() ? v.text() : std::string();
-}
-
 // Calls a host callback without the host lock; what it throws is the caller's to handle.
 Value call_host(const Callable& callback, std::span<const Value> args) {
     return callback.call(args);
@@ -29,7 +25,7 @@ Value callback_entry(Exec& exec, std::string_view key) {
 }
 
 Outcome music(const Node& node, Exec& exec) {
-    const std::string action = text_of(node.get("action"));
+    const std::string action = text_or_empty(node.get("action"));
     auto data = std::make_shared<Dict>();
     if (action == "play") data->set("file", node.get("file"));
     if (action == "volume" || action == "speed") data->set("value", node.get("value"));
@@ -44,7 +40,7 @@ Outcome music(const Node& node, Exec& exec) {
         return Outcome::ok();
     }
     if (action == "play")
-        _emit_output(msg::music_playing(text_of(node.get("file"))), std::nullopt, exec);
+        _emit_output(msg::music_playing(text_or_empty(node.get("file"))), std::nullopt, exec);
     if (action == "die") _emit_output(std::string(msg::MUSIC_PAUSED), std::nullopt, exec);
     return Outcome::ok();
 }
@@ -61,7 +57,7 @@ Value console_input(const std::string& prompt) {
 }
 
 Outcome input(const Node& node, Exec& exec) {
-    const std::string prompt = text_of(node.get("prompt"));
+    const std::string prompt = text_or_empty(node.get("prompt"));
     const Value callback = callback_entry(exec, "_input_cb");
     Value answer;
     if (callback.is_callable()) {
@@ -79,7 +75,7 @@ Outcome input(const Node& node, Exec& exec) {
         }
     }
     auto guard = exec.lock();
-    exec.env->set(text_of(node.get("name")), std::move(answer));
+    exec.env->set(text_or_empty(node.get("name")), std::move(answer));
     return Outcome::ok();
 }
 
@@ -106,7 +102,7 @@ Outcome keyboard(const Node& node, Exec& exec) {
                 keys = exec.env->get("_key_buf", Value(""));
             }
             auto guard = exec.lock();
-            exec.env->set(text_of(node.get("name")), std::move(keys));
+            exec.env->set(text_or_empty(node.get("name")), std::move(keys));
             exec.env->set("_key_buf", Value(""));
             return Outcome::ok();
         }
@@ -125,7 +121,7 @@ Outcome keyboard(const Node& node, Exec& exec) {
 
 // A bound of a random draw: a variable's value or digits, cut toward zero.
 std::optional<mpz_class> random_bound(const Value& written, const Dict& env) {
-    const std::string text = text_of(written);
+    const std::string text = text_or_empty(written);
     Value v;
     if (const Value* variable = env.find(text)) {
         v = *variable;
@@ -158,7 +154,7 @@ Outcome random_number(const Node& node, Exec& exec) {
     auto hi = random_bound(node.get("hi"), *exec.env);
     if (!lo || !hi) return Outcome::error(std::string(msg::RANDOM_RANGE));
     if (*lo > *hi) std::swap(*lo, *hi);
-    exec.env->set(text_of(node.get("name")), draw(*lo, *hi));
+    exec.env->set(text_or_empty(node.get("name")), draw(*lo, *hi));
     return Outcome::ok();
 }
 

@@ -18,8 +18,7 @@ constexpr int MAX_UNTIL_PASSES = 10000;      // passes of an until-loop
 constexpr double MAX_WAIT_SECONDS = 3600.0;  // one pause
 
 std::string text_field(const Node& node, std::string_view name) {
-    const Value v = node.get(name);
-    return v.is_text() ? v.text() : std::string();
+    return text_or_empty(node.get(name));
 }
 
 // The expression of an `if`, an until-loop or a `for(name)`, prepared once.

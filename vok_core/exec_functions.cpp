@@ -19,10 +19,6 @@ constexpr int MAX_CALL_DEPTH = 1000;
 const std::size_t FUNCS_HASH = Dict::hash_of("__funcs__");
 const std::size_t PARAMS_HASH = Dict::hash_of("params");
 
-std::string text_of(const Value& v) {
-    return v.is_text() ? v.text() : std::string();
-}
-
 // The function table, made on first use.
 Dict& function_table(Dict& env) {
     Value* table = env.find("__funcs__", FUNCS_HASH);
@@ -47,13 +43,13 @@ struct PreparedCall : Prepared {
 
 std::unique_ptr<const Prepared> prepare_call(const Node& call) {
     auto p = std::make_unique<PreparedCall>();
-    p->name = text_of(call.get("name"));
+    p->name = text_or_empty(call.get("name"));
     p->hash = Dict::hash_of(p->name);
     const Value args = call.get("args");
     if (args.is_dict())
         args.dict().for_each([&](const std::string& param, const Value& text) {
             p->arguments.push_back(
-                {param, Dict::hash_of(param), std::make_unique<PreparedExpr>(text_of(text))});
+                {param, Dict::hash_of(param), std::make_unique<PreparedExpr>(text_or_empty(text))});
         });
     return p;
 }
@@ -147,7 +143,7 @@ Outcome exec_define(const Node& node, Exec& exec) {
     auto guard = exec.lock();
     // The table holds the statement itself, so later runs and handlers share its body.
     NodePtr self = std::const_pointer_cast<Node>(node.shared_from_this());
-    function_table(*exec.env).set(text_of(node.get("name")), Value(std::move(self)));
+    function_table(*exec.env).set(text_or_empty(node.get("name")), Value(std::move(self)));
     return Outcome::ok();
 }
 

@@ -13,10 +13,6 @@ namespace vok {
 
 namespace {
 
-std::string text_of(const Value& v) {
-    return v.is_text() ? v.text() : std::string();
-}
-
 // A whole number from a stored value, a fraction cut toward zero; `fallback` for the rest.
 Value whole_or(const Value& v, std::int64_t fallback) {
     if (v.is_whole()) return v;
@@ -51,7 +47,7 @@ Outcome declare(const Node& node, Exec& exec) {
     record->set("y", whole_or(record->get("y"), 0));
     if (Value image = record->get("image"); image.is_text() && image.text().empty())
         record->set("image", Value());
-    if (text_of(record->get("text_kind")).empty()) record->set("text_kind", Value("lit"));
+    if (text_or_empty(record->get("text_kind")).empty()) record->set("text_kind", Value("lit"));
     record->set("hidden", Value(truth(record->get("hidden"))));
     record->set("clickable", Value(truth(record->get("clickable", Value(true)))));
     record->set("body", Value(node.body()));
@@ -64,7 +60,7 @@ Outcome declare(const Node& node, Exec& exec) {
 
 Outcome hide_or_show(const Node& node, Exec& exec) {
     const bool hide = node.kind() == StmtKind::HIDE;
-    const std::string target = text_of(node.get("target"));
+    const std::string target = text_or_empty(node.get("target"));
     auto guard = exec.lock();
     Dict* record = find_record(*exec.registry, target);
     if (!record) return Outcome::error(hide ? msg::cannot_hide(target) : msg::cannot_show(target));
@@ -91,7 +87,7 @@ namespace {
 
 Outcome move(const Node& node, Exec& exec) {
     if (auto hooked = run_move_hook(node, exec)) return std::move(*hooked);
-    const std::string name = text_of(node.get("name"));
+    const std::string name = text_or_empty(node.get("name"));
     auto guard = exec.lock();
     const std::int64_t x =
         _clamp<std::int64_t>(_parse_coord(node.get("x"), *exec.env), X_MIN, X_MAX);

@@ -90,14 +90,6 @@ std::optional<std::string> apply_attribute(std::string_view key, std::string_vie
     return std::nullopt;
 }
 
-// Only the ASCII letters change: the other key, 图, has no case.
-std::string lower_ascii(std::string_view key) {
-    std::string out(key);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // Sets `text` and `text_kind` from the joined text parts; a message when the text is none of
 // the accepted forms.
 std::optional<std::string> apply_text(std::string_view joined, Dict& fields) {
@@ -129,7 +121,7 @@ std::optional<std::string> read_segments(std::string_view rest, Dict& fields) {
         const std::string_view segment = text::strip(segments[i]);
         Match m;
         if (BOT_ATTR_RE().match(segment, m)) {
-            if (auto fault = apply_attribute(lower_ascii(m[1]), text::strip(m[2]), fields))
+            if (auto fault = apply_attribute(text::ascii_lower(m[1]), text::strip(m[2]), fields))
                 return fault;
             attribute_seen = true;
         } else if (BOT_BAD_ATTR_RE().match(segment, m)) {

@@ -18,13 +18,6 @@ bool imported(const ImportedLibs& libs, std::string_view name) {
     return false;
 }
 
-std::string lower_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // The built-in import names: the flag each sets and the statement each gives.
 struct BuiltInImport {
     std::string_view name;
@@ -89,7 +82,7 @@ RowResult parse_import(const LineInput& in, ParseState& state) {
     static const Regex re("^import\\s+([A-Za-z_][A-Za-z0-9_-]*)\\s*$", Regex::ignore_case);
     Match m;
     if (!re.match(in.text, m)) return RowResult::pass();
-    const std::string name = lower_ascii(m[1]);
+    const std::string name = text::ascii_lower(m[1]);
     for (const BuiltInImport& built_in : BUILT_IN_IMPORTS) {
         if (built_in.name != name) continue;
         state.flags.*built_in.flag = true;
@@ -101,7 +94,7 @@ RowResult parse_import(const LineInput& in, ParseState& state) {
 }
 
 RowResult parse_bad_import(const LineInput& in, ParseState&) {
-    if (in.text.size() < 6 || lower_ascii(in.text.substr(0, 6)) != "import")
+    if (in.text.size() < 6 || text::ascii_lower(in.text.substr(0, 6)) != "import")
         return RowResult::pass();
     if (in.text.find("//") != std::string_view::npos)
         return RowResult::fault(msg::import_with_old_comment(in.text));

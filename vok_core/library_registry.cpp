@@ -11,13 +11,6 @@ namespace vok {
 
 namespace {
 
-std::string lower(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // Recursive: a loader registers the library it loaded while `load_lib` holds the lock.
 struct Registry {
     std::recursive_mutex mutex;
@@ -81,18 +74,18 @@ void register_lib(std::string_view name, LibParser parser, LibExecutor executor,
         LibraryEntry{std::move(parser), std::move(executor), std::move(module)});
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    r.libs[lower(name)] = std::move(entry);
+    r.libs[text::ascii_lower(name)] = std::move(entry);
 }
 
 std::shared_ptr<const LibraryEntry> get_lib(std::string_view name) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    auto it = r.libs.find(lower(name));
+    auto it = r.libs.find(text::ascii_lower(name));
     return it == r.libs.end() ? nullptr : it->second;
 }
 
 bool load_lib(std::string_view name) {
-    const std::string key = lower(name);
+    const std::string key = text::ascii_lower(name);
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     if (r.libs.contains(key)) return true;

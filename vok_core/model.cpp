@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text.h"
 #include "vok/diagnostic.h"
 
 namespace vok {
@@ -16,9 +17,7 @@ bool is_name(std::string_view text) {
 }
 
 std::optional<std::string> _name_reserved(std::string_view name) {
-    std::string lowered(name);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string lowered = text::ascii_lower(name);
     if (std::find(RESERVED_NAMES.begin(), RESERVED_NAMES.end(), lowered) == RESERVED_NAMES.end())
         return std::nullopt;
     const std::string shown(name);

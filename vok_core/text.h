@@ -32,6 +32,8 @@ std::string_view rstrip(std::string_view s);
 std::string_view lstrip(std::string_view s);
 
 std::size_t code_point_count(std::string_view s);
+// ASCII letters in lower case; every other character unchanged (names, keywords, attributes).
+std::string ascii_lower(std::string_view s);
 bool starts_with_cjk(std::string_view s);  // first character U+4E00..U+9FA5
 bool contains_cjk(std::string_view s);
 

@@ -173,4 +173,9 @@ class Dict {
     std::size_t used_places_ = 0;  // live entries and tombstones
 };
 
+// The text a value holds, or the empty text for any other kind.
+inline std::string text_or_empty(const Value& v) {
+    return v.is_text() ? v.text() : std::string();
+}
+
 }  // namespace vok

@@ -39,39 +39,47 @@ pcre2_real_code_8* Regex::compile(std::string_view pattern, std::uint32_t option
     return code;
 }
 
-Regex::Regex(std::string_view pattern, std::uint32_t flags) {
+Regex::Regex(std::string_view pattern, std::uint32_t flags)
     // Subjects are mended to valid UTF-8 before any pattern sees them, so the per-match
     // validity check is skipped.
-    std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK;
-    if (flags & ignore_case) options |= PCRE2_CASELESS;
-    code_ = compile(pattern, options);
-    anchored_code_ = compile(pattern, options | PCRE2_ANCHORED);
-    std::uint32_t count = 0;
-    pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
-    groups_ = static_cast<int>(count) + 1;
-    if (groups_ > Match::MAX_GROUPS) std::abort();
-}
+    : pattern_(pattern),
+      options_(PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK |
+               ((flags & ignore_case) ? PCRE2_CASELESS : 0)) {}
 
 Regex::~Regex() {
-    pcre2_code_free(code_);
-    pcre2_code_free(anchored_code_);
+    for (auto& c : codes_)
+        pcre2_code_free(c.load());
+}
+
+pcre2_real_code_8* Regex::code(bool anchored) const {
+    std::atomic<pcre2_real_code_8*>& slot = codes_[anchored ? 1 : 0];
+    if (pcre2_real_code_8* ready = slot.load(std::memory_order_acquire)) return ready;
+    pcre2_real_code_8* made = compile(pattern_, options_ | (anchored ? PCRE2_ANCHORED : 0));
+    std::uint32_t count = 0;
+    pcre2_pattern_info(made, PCRE2_INFO_CAPTURECOUNT, &count);
+    if (count + 1 > Match::MAX_GROUPS) std::abort();  // a pattern of the core: a programming error
+    groups_.store(static_cast<int>(count) + 1, std::memory_order_relaxed);
+    pcre2_real_code_8* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return made;
+    pcre2_code_free(made);  // another thread compiled it first
+    return expected;
 }
 
 bool Regex::run(std::string_view subject, bool anchored, Match* m) const {
     pcre2_match_data* data = thread_match_data();
-    const int rc =
-        pcre2_match(anchored ? anchored_code_ : code_, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                    subject.size(), 0, PCRE2_NO_UTF_CHECK, data, nullptr);
+    const int rc = pcre2_match(code(anchored), reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                               subject.size(), 0, PCRE2_NO_UTF_CHECK, data, nullptr);
     if (rc < 0) return false;
     if (!m) return true;
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
-    for (int i = 0; i < groups_; ++i) {
+    const int groups = groups_.load(std::memory_order_relaxed);
+    for (int i = 0; i < groups; ++i) {
         const PCRE2_SIZE start = ovector[2 * i];
         const PCRE2_SIZE stop = ovector[2 * i + 1];
         m->set_[i] = i < rc && start != PCRE2_UNSET;
         m->groups_[i] = m->set_[i] ? subject.substr(start, stop - start) : std::string_view();
     }
-    for (int i = groups_; i < Match::MAX_GROUPS; ++i) {
+    for (int i = groups; i < Match::MAX_GROUPS; ++i) {
         m->set_[i] = false;
         m->groups_[i] = {};
     }

@@ -6,7 +6,9 @@
 // match allocates nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct pcre2_real_code_8;
@@ -34,11 +36,16 @@ class Regex {
   private:
     bool run(std::string_view subject, bool anchored, Match* m) const;
     static pcre2_real_code_8* compile(std::string_view pattern, std::uint32_t options);
-    pcre2_real_code_8* code_ = nullptr;
-    // The same pattern compiled anchored, for matching at the start. JIT-compiled code runs only
-    // with the options it was compiled with, so anchoring is decided at compile time.
-    pcre2_real_code_8* anchored_code_ = nullptr;
-    int groups_ = 0;
+    // The code for one way of matching, compiled when that way is first used.
+    pcre2_real_code_8* code(bool anchored) const;
+
+    std::string pattern_;
+    std::uint32_t options_;
+    // Unanchored (search) and anchored (match) code. JIT-compiled code runs only with the
+    // options it was compiled with, so anchoring is decided at compile time; most patterns are
+    // used one way only, so each is compiled on first use.
+    mutable std::atomic<pcre2_real_code_8*> codes_[2] = {nullptr, nullptr};
+    mutable std::atomic<int> groups_{0};  // the same for both ways
 };
 
 // The groups of the last match; views into the subject, which must outlive the Match.

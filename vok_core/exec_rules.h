@@ -27,8 +27,5 @@ std::int64_t _parse_coord(const Value& stored, const Dict& env);
 // The string and list commands.
 Outcome exec_string_read(const Node& node, Exec& exec);
 Outcome _exec_str_mutate(const Node& node, Exec& exec);
-// A reading command on the right of an assignment (/len/…, /str/…/N, /str/…/about/…), when
-// the text is one.
-std::optional<EvalResult> eval_string_read(std::string_view text, const Dict& env);
 
 }  // namespace vok

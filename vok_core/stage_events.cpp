@@ -30,6 +30,14 @@ std::string name_of(const Value& record) {
     const Value* name = record.dict().find("name");
     return name && name->is_text() ? name->text() : std::string();
 }
+
+// The handler of a button's event, or null.
+NodeListPtr stage_event(std::string_view name, std::string_view event) {
+    std::lock_guard lock(table().mutex);
+    auto& handlers = table().handlers;
+    auto it = handlers.find(std::pair<std::string, std::string>(name, event));
+    return it == handlers.end() ? nullptr : it->second;
+}
 }  // namespace
 
 void clear_stage_events() {
@@ -48,13 +56,6 @@ void _collect_stage_events(const List& buttons) {
         handlers[{name, "click"}] = list_field(record.dict(), "body");
         handlers[{name, "touch"}] = list_field(record.dict(), "touch");
     }
-}
-
-NodeListPtr stage_event(std::string_view name, std::string_view event) {
-    std::lock_guard lock(table().mutex);
-    auto& handlers = table().handlers;
-    auto it = handlers.find(std::pair<std::string, std::string>(name, event));
-    return it == handlers.end() ? nullptr : it->second;
 }
 
 EventResults run_button_event(std::string_view name, std::string_view kind, const ListPtr& buttons,

@@ -9,7 +9,5 @@ namespace vok {
 void clear_stage_events();
 // Refills the table from button records.
 void _collect_stage_events(const List& buttons);
-// The handler of a button's event, or null.
-NodeListPtr stage_event(std::string_view name, std::string_view event);
 
 }  // namespace vok

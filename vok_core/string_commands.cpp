@@ -210,10 +210,4 @@ Outcome _exec_str_mutate(const Node& node, Exec& exec) {
     return Outcome::ok();
 }
 
-std::optional<EvalResult> eval_string_read(std::string_view text, const Dict& env) {
-    auto read = _match_str_read_val(text);
-    if (!read) return std::nullopt;
-    return _eval_str_read(*read, env);
-}
-
 }  // namespace vok

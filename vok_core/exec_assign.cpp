@@ -28,8 +28,10 @@ Computed fail(std::string message) {
 struct Name {
     std::string text;
     std::size_t hash;
+    Dict::Hint hint;
     explicit Name(std::string_view t) : text(t), hash(Dict::hash_of(t)) {}
-    const Value* in(const Dict& env) const { return env.find(text, hash); }
+    const Value* in(const Dict& env) const { return env.find(text, hash, hint); }
+    void set(Dict& env, Value value) const { env.set(text, hash, std::move(value), hint); }
 };
 
 // A joined part, a list item or an operand: a fixed value, a variable, or a fault.
@@ -47,6 +49,7 @@ struct PreparedAssign : Prepared {
     Value value;       // value
     std::string text;  // copy: the right-hand text
     std::size_t text_hash = 0;
+    Dict::Hint text_hint;
     std::optional<StrRead> read;  // copy: the string read it may be
 };
 
@@ -189,7 +192,8 @@ Computed sum(const PreparedAssign& p, const Dict& env) {
 }
 
 Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
-    if (const Value* existing = env.find(p.text, p.text_hash)) return {*existing, std::nullopt};
+    if (const Value* existing = env.find(p.text, p.text_hash, p.text_hint))
+        return {*existing, std::nullopt};
     if (p.read) {
         EvalResult r = _eval_str_read(*p.read, env);
         return {std::move(r.value), std::move(r.error)};
@@ -220,7 +224,7 @@ Outcome _exec_assign(const Node& node, Exec& exec) {
     auto guard = exec.lock();
     Computed c = right_hand_value(p, *exec.env);
     if (c.error) return Outcome::error(std::move(*c.error));
-    exec.env->set(p.target.text, p.target.hash, std::move(c.value));
+    p.target.set(*exec.env, std::move(c.value));
     return Outcome::ok();
 }
 

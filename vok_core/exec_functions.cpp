@@ -35,9 +35,13 @@ struct PreparedCall : Prepared {
         std::string param;
         std::size_t hash;
         std::unique_ptr<PreparedExpr> value;
+        Dict::Hint hint;  // where the parameter sits in the environment
     };
     std::string name;
     std::size_t hash = 0;
+    Dict::Hint hint;         // where the name sits in the function table
+    Dict::Hint table_hint;   // where the function table sits in the environment
+    Dict::Hint params_hint;  // where a definition keeps its parameter list
     std::vector<Argument> arguments;
 };
 
@@ -63,9 +67,10 @@ class ParameterGuard {
         for (std::size_t i = count_; i-- > 0;) {
             Saved& s = at(i);
             if (s.old)
-                exec_.env->set(s.argument->param, s.argument->hash, std::move(*s.old));
+                exec_.env->set(s.argument->param, s.argument->hash, std::move(*s.old),
+                               s.argument->hint);
             else
-                exec_.env->erase(s.argument->param);
+                exec_.env->erase(s.argument->param, s.argument->hash);
         }
     }
     ParameterGuard(const ParameterGuard&) = delete;
@@ -73,17 +78,15 @@ class ParameterGuard {
 
     // Called with the host lock held.
     void bind(const PreparedCall::Argument& argument, Value value) {
-        Value* old = exec_.env->find(argument.param, argument.hash);
-        Saved saved{&argument, old ? std::optional<Value>(std::move(*old)) : std::nullopt};
+        bool added = false;
+        Value& slot = exec_.env->find_or_add(argument.param, argument.hash, argument.hint, added);
+        Saved saved{&argument, added ? std::nullopt : std::optional<Value>(std::move(slot))};
         if (count_ < inline_.size())
             inline_[count_] = std::move(saved);
         else
             more_.push_back(std::move(saved));
         ++count_;
-        if (old)
-            *old = std::move(value);
-        else
-            exec_.env->set(argument.param, argument.hash, std::move(value));
+        slot = std::move(value);
     }
 
   private:
@@ -112,7 +115,7 @@ std::string parameter_list(const List& params) {
 // Binds the call's arguments in written order; an error text when one cannot be bound.
 std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& def,
                                           ParameterGuard& params, Exec& exec) {
-    const Value* params_value = def.fields().find("params", PARAMS_HASH);
+    const Value* params_value = def.fields().find("params", PARAMS_HASH, call.params_hint);
     static const List no_params;
     const List& declared =
         params_value && params_value->is_list() ? params_value->list() : no_params;
@@ -131,9 +134,9 @@ std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& 
 // The definition a call names, looked up when the call runs: a later definition replaces it.
 NodePtr definition_of(const PreparedCall& call, Exec& exec) {
     auto guard = exec.lock();
-    const Value* table = exec.env->find("__funcs__", FUNCS_HASH);
+    const Value* table = exec.env->find("__funcs__", FUNCS_HASH, call.table_hint);
     const Value* found =
-        table && table->is_dict() ? table->dict().find(call.name, call.hash) : nullptr;
+        table && table->is_dict() ? table->dict().find(call.name, call.hash, call.hint) : nullptr;
     return found && found->is_node() ? found->node() : nullptr;
 }
 

@@ -38,8 +38,8 @@ Outcome _run_nodes(const NodeList& nodes, Exec& exec) {
             auto guard = exec.lock();
             pair_glide_with_wait(node, *nodes[i + 1]);
         }
-        Outcome outcome = _as_err(node, _run_node(node, exec));
-        if (!outcome.is_ok()) return outcome;
+        Outcome outcome = _run_node(node, exec);
+        if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
     }
     return Outcome::ok();
 }

@@ -215,20 +215,34 @@ EvalResult chain_value(const Expr& e, const Dict& env, bool stop_on) {
     return value_of(Value(truth(last.value)));
 }
 
+// A literal's value or a defined variable's, read in place; null for anything else.
+const Value* in_place(const Expr& e, const Dict& env) {
+    if (e.kind == Expr::Kind::literal) return &e.value;
+    if (e.kind == Expr::Kind::variable) return env.find(e.name, e.hash, e.hint);
+    return nullptr;
+}
+
+bool equal_values(const Value& a, const Value& b) {
+    if (a.is_small() && b.is_small()) return a.as_small() == b.as_small();  // counters
+    return _smart_eq(a, b);
+}
+
 EvalResult compare(const Expr& e, const Dict& env, bool equal) {
+    // Comparing names and literals, the usual case, needs no copies of the values.
+    if (const Value* a = in_place(*e.parts[0], env))
+        if (const Value* b = in_place(*e.parts[1], env))
+            return value_of(Value(equal_values(*a, *b) == equal));
     EvalResult left = evaluate(*e.parts[0], env);
     if (!left.ok()) return left;
     EvalResult right = evaluate(*e.parts[1], env);
     if (!right.ok()) return right;
-    if (left.value.is_small() && right.value.is_small())  // the common case of counters
-        return value_of(Value((left.value.as_small() == right.value.as_small()) == equal));
-    return value_of(Value(_smart_eq(left.value, right.value) == equal));
+    return value_of(Value(equal_values(left.value, right.value) == equal));
 }
 
 EvalResult order(const Expr& e, const Dict& env) {
     EvalResult right = evaluate(*e.parts[0], env);
     if (!right.ok()) return right;
-    const Value* left = env.find(e.name, e.hash);
+    const Value* left = env.find(e.name, e.hash, e.hint);
     if (!left) return failed(msg::undefined_variable(e.name));
     const auto a = to_fraction(*left);
     const auto b = to_fraction(right.value);
@@ -250,7 +264,7 @@ EvalResult evaluate(const Expr& e, const Dict& env) {
         case Expr::Kind::literal:
             return value_of(e.value);
         case Expr::Kind::variable: {
-            const Value* v = env.find(e.name, e.hash);
+            const Value* v = env.find(e.name, e.hash, e.hint);
             return v ? value_of(*v) : failed(msg::undefined_variable(e.name));
         }
         case Expr::Kind::coordinate:
@@ -295,7 +309,8 @@ const Expr& PreparedExpr::form(bool vokif) const {
 EvalResult PreparedExpr::evaluate(const Dict& env) const {
     if (!vokif_matters_) return vok::evaluate(form(false), env);
     static const std::size_t vokif_hash = Dict::hash_of("_vokif");
-    const Value* vokif = env.find("_vokif", vokif_hash);
+    static const Dict::Hint vokif_hint;
+    const Value* vokif = env.find("_vokif", vokif_hash, vokif_hint);
     return vok::evaluate(form(vokif && truth(*vokif)), env);
 }
 

@@ -24,6 +24,7 @@ struct Expr {
     Value value;            // literal
     std::string name;       // variable, coordinate, ordering: the name; error: the message
     std::size_t hash = 0;   // of `name`
+    Dict::Hint hint;        // where `name` was last found
     char axis = 0;          // coordinate: 'x' or 'y'; ordering: the operator's first char
     bool or_equal = false;  // ordering: `>=` or `<=`
     std::string text;       // coordinate, ordering: the text as the rules quote it

@@ -14,8 +14,13 @@ namespace {
 // calls a statement makes (PCRE2, ICU, GMP, the allocator) and for the sanitizers' larger frames.
 constexpr std::size_t RESERVE = 512 * 1024;
 
-// The lowest address the core may use on this thread's stack, or 0 when it cannot be known.
-std::uintptr_t find_limit() {
+}  // namespace
+
+namespace detail {
+
+thread_local constinit std::uintptr_t stack_limit = LIMIT_NOT_READ;
+
+std::uintptr_t read_stack_limit() {
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
     void* base = nullptr;
@@ -28,12 +33,6 @@ std::uintptr_t find_limit() {
     return low + reserve;
 }
 
-}  // namespace
-
-bool stack_nearly_full(std::size_t headroom) {
-    thread_local const std::uintptr_t limit = find_limit();
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    return limit != 0 && here < limit + headroom;
-}
+}  // namespace detail
 
 }  // namespace vok

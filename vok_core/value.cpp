@@ -1,6 +1,7 @@
 #include "vok/value.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "bigint.h"
 
@@ -8,10 +9,61 @@ namespace vok {
 
 Value::Value(BigIntPtr b) {
     if (auto small = fits_int64(b->v)) {
-        data_ = *small;
+        kind_ = Kind::whole;
+        bits_ = static_cast<std::uint64_t>(*small);
     } else {
-        data_ = std::move(b);
+        kind_ = Kind::big;
+        ::new (&big_) BigIntPtr(std::move(b));
     }
+}
+
+void Value::wrong_kind() {
+    throw std::logic_error("vok::Value read as a kind it does not hold");
+}
+
+// Calls `f` with the shared pointer the kind holds (each shared kind has its own type).
+template <class Self, class F>
+void Value::with_shared(Self& self, F&& f) {
+    switch (self.kind_) {
+        case Kind::big:
+            return f(self.big_);
+        case Kind::text:
+            return f(self.text_);
+        case Kind::list:
+            return f(self.list_);
+        case Kind::dict:
+            return f(self.dict_);
+        case Kind::node:
+            return f(self.node_);
+        case Kind::node_list:
+            return f(self.node_list_);
+        case Kind::callable:
+            return f(self.callable_);
+        default:
+            return;
+    }
+}
+
+// All union members share one address, so the copy is placed where any of them starts.
+void Value::copy_shared(const Value& other) {
+    with_shared(other, [this](const auto& from) {
+        using Ptr = std::remove_cvref_t<decltype(from)>;
+        ::new (static_cast<void*>(&bits_)) Ptr(from);
+    });
+}
+
+void Value::move_shared(Value&& other) noexcept {
+    with_shared(other, [this](auto& from) {
+        using Ptr = std::remove_cvref_t<decltype(from)>;
+        ::new (static_cast<void*>(&bits_)) Ptr(std::move(from));
+    });
+}
+
+void Value::drop_shared() noexcept {
+    with_shared(*this, [](auto& member) {
+        using Ptr = std::remove_cvref_t<decltype(member)>;
+        member.~Ptr();
+    });
 }
 
 Value Value::new_list(List items) {
@@ -38,7 +90,7 @@ bool Value::same_object(const Value& other) const {
         case Kind::node_list:
             return node_list() == other.node_list();
         case Kind::callable:
-            return std::get<CallablePtr>(data_) == std::get<CallablePtr>(other.data_);
+            return callable_ == other.callable_;
         case Kind::text:
             return text_ptr() == other.text_ptr();
         default:
@@ -68,16 +120,6 @@ std::optional<std::int64_t> fits_int64(const mpz_class& v) {
 
 // --- Dict -------------------------------------------------------------------------------
 
-namespace {
-// Names are short: comparing them in place beats a call to memcmp.
-bool same_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-}  // namespace
-
 std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
     if (table_.empty()) return std::string_view::npos;
     const std::size_t mask = table_.size() - 1;
@@ -86,7 +128,7 @@ std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
         if (at == 0) return std::string_view::npos;
         if (at == TOMBSTONE) continue;
         const Slot& slot = entries_[at - 1];
-        if (slot.hash == hash && same_text(slot.key, key)) return i;
+        if (slot.hash == hash && same_name(slot.key, key)) return i;
     }
 }
 
@@ -106,10 +148,22 @@ Value Dict::get(std::string_view key, Value fallback) const {
 }
 
 void Dict::set(std::string_view key, std::size_t hash, Value value) {
-    if (Value* v = find(key, hash)) {
+    if (Value* v = find(key, hash))
         *v = std::move(value);
-        return;
-    }
+    else
+        add(key, hash, std::move(value));
+}
+
+Value& Dict::find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added) {
+    Value* v = find(key, hash, hint);
+    added = v == nullptr;
+    if (v) return *v;
+    Value& made = add(key, hash, Value());
+    hint.set(entries_.size() - 1);
+    return made;
+}
+
+Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
     // At most half the places in use (tombstones count): misses stay short.
     if ((used_places_ + 1) * 2 > table_.size()) rebuild(std::max<std::size_t>(8, live_ * 4));
     const std::size_t mask = table_.size() - 1;
@@ -120,10 +174,18 @@ void Dict::set(std::string_view key, std::size_t hash, Value value) {
     entries_.push_back(Slot{std::string(key), std::move(value), hash, true});
     table_[i] = static_cast<std::uint32_t>(entries_.size());
     ++live_;
+    return entries_.back().value;
 }
 
-bool Dict::erase(std::string_view key) {
-    const std::size_t place = place_of(key, hash_of(key));
+Value* Dict::find_and_remember(std::string_view key, std::size_t hash, const Hint& hint) {
+    const std::size_t place = place_of(key, hash);
+    if (place == std::string_view::npos) return nullptr;
+    hint.set(table_[place] - 1);
+    return &entries_[table_[place] - 1].value;
+}
+
+bool Dict::erase(std::string_view key, std::size_t hash) {
+    const std::size_t place = place_of(key, hash);
     if (place == std::string_view::npos) return false;
     const std::size_t index = table_[place] - 1;
     const std::size_t mask = table_.size() - 1;

@@ -13,13 +13,14 @@
 // host callbacks.
 #pragma once
 
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace vok {
@@ -65,29 +66,64 @@ class Value {
         callable
     };
 
-    Value() = default;
+    Value() {}
     Value(NoneValue) {}
-    Value(bool b) : data_(b) {}
-    Value(int i) : data_(std::int64_t{i}) {}
-    Value(std::int64_t i) : data_(i) {}
-    Value(double d) : data_(d) {}
+    Value(bool b) : kind_(Kind::boolean), bits_(b ? 1 : 0) {}
+    Value(int i) : kind_(Kind::whole), bits_(static_cast<std::uint64_t>(std::int64_t{i})) {}
+    Value(std::int64_t i) : kind_(Kind::whole), bits_(static_cast<std::uint64_t>(i)) {}
+    Value(double d) : kind_(Kind::fraction), bits_(std::bit_cast<std::uint64_t>(d)) {}
     Value(BigIntPtr b);  // normalises: a big number that fits 64 bits becomes inline
-    Value(std::string_view s) : data_(std::make_shared<const std::string>(s)) {}
+    Value(std::string_view s) : Value(std::make_shared<const std::string>(s)) {}
     Value(const char* s) : Value(std::string_view(s)) {}
-    Value(std::string&& s) : data_(std::make_shared<const std::string>(std::move(s))) {}
+    Value(std::string&& s) : Value(std::make_shared<const std::string>(std::move(s))) {}
     Value(const std::string& s) : Value(std::string_view(s)) {}
-    Value(TextPtr t) : data_(std::move(t)) {}
-    Value(ListPtr l) : data_(std::move(l)) {}
-    Value(DictPtr d) : data_(std::move(d)) {}
-    Value(NodePtr n) : data_(std::move(n)) {}
-    Value(NodeListPtr n) : data_(std::move(n)) {}
-    Value(CallablePtr c) : data_(std::move(c)) {}
+    Value(TextPtr t) : kind_(Kind::text), text_(std::move(t)) {}
+    Value(ListPtr l) : kind_(Kind::list), list_(std::move(l)) {}
+    Value(DictPtr d) : kind_(Kind::dict), dict_(std::move(d)) {}
+    Value(NodePtr n) : kind_(Kind::node), node_(std::move(n)) {}
+    Value(NodeListPtr n) : kind_(Kind::node_list), node_list_(std::move(n)) {}
+    Value(CallablePtr c) : kind_(Kind::callable), callable_(std::move(c)) {}
+
+    // Inline kinds copy as one word; only the shared kinds touch a reference count.
+    Value(const Value& other) : kind_(other.kind_) {
+        if (on_heap(kind_))
+            copy_shared(other);
+        else
+            bits_ = other.bits_;
+    }
+    Value(Value&& other) noexcept : kind_(other.kind_) {
+        if (on_heap(kind_))
+            move_shared(std::move(other));
+        else
+            bits_ = other.bits_;
+    }
+    Value& operator=(const Value& other) {
+        if (this != &other) {
+            Value copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        if (this == &other) return *this;
+        if (!on_heap(kind_) && !on_heap(other.kind_)) {
+            kind_ = other.kind_;
+            bits_ = other.bits_;
+            return *this;
+        }
+        this->~Value();
+        ::new (this) Value(std::move(other));
+        return *this;
+    }
+    ~Value() {
+        if (on_heap(kind_)) drop_shared();
+    }
 
     static Value new_list(List items = {});
     static Value new_dict();
     static Value callable(std::function<Value(std::span<const Value>)> fn);
 
-    Kind kind() const { return static_cast<Kind>(data_.index()); }
+    Kind kind() const { return kind_; }
     bool is_none() const { return kind() == Kind::none; }
     bool is_bool() const { return kind() == Kind::boolean; }
     bool is_whole() const { return kind() == Kind::whole || kind() == Kind::big; }
@@ -102,27 +138,51 @@ class Value {
     bool is_node_list() const { return kind() == Kind::node_list; }
     bool is_callable() const { return kind() == Kind::callable; }
 
-    bool as_bool() const { return std::get<bool>(data_); }
-    std::int64_t as_small() const { return std::get<std::int64_t>(data_); }
-    const BigInt& as_big() const { return *std::get<BigIntPtr>(data_); }
-    double as_fraction() const { return std::get<double>(data_); }
-    const std::string& text() const { return *std::get<TextPtr>(data_); }
-    const TextPtr& text_ptr() const { return std::get<TextPtr>(data_); }
-    List& list() const { return *std::get<ListPtr>(data_); }
-    const ListPtr& list_ptr() const { return std::get<ListPtr>(data_); }
-    Dict& dict() const { return *std::get<DictPtr>(data_); }
-    const DictPtr& dict_ptr() const { return std::get<DictPtr>(data_); }
-    const NodePtr& node() const { return std::get<NodePtr>(data_); }
-    const NodeListPtr& node_list() const { return std::get<NodeListPtr>(data_); }
-    const Callable& callable() const { return *std::get<CallablePtr>(data_); }
+    // Reading a kind the value does not hold is a programming error: it throws, as
+    // std::get does, rather than reading the wrong member.
+    bool as_bool() const { return expect(Kind::boolean), bits_ != 0; }
+    std::int64_t as_small() const { return expect(Kind::whole), static_cast<std::int64_t>(bits_); }
+    const BigInt& as_big() const { return expect(Kind::big), *big_; }
+    double as_fraction() const { return expect(Kind::fraction), std::bit_cast<double>(bits_); }
+    const std::string& text() const { return expect(Kind::text), *text_; }
+    const TextPtr& text_ptr() const { return expect(Kind::text), text_; }
+    List& list() const { return expect(Kind::list), *list_; }
+    const ListPtr& list_ptr() const { return expect(Kind::list), list_; }
+    Dict& dict() const { return expect(Kind::dict), *dict_; }
+    const DictPtr& dict_ptr() const { return expect(Kind::dict), dict_; }
+    const NodePtr& node() const { return expect(Kind::node), node_; }
+    const NodeListPtr& node_list() const { return expect(Kind::node_list), node_list_; }
+    const Callable& callable() const { return expect(Kind::callable), *callable_; }
 
     // Same object for the shared kinds (lists, mappings, statements, callbacks).
     bool same_object(const Value& other) const;
 
   private:
-    std::variant<NoneValue, bool, std::int64_t, BigIntPtr, double, TextPtr, ListPtr, DictPtr,
-                 NodePtr, NodeListPtr, CallablePtr>
-        data_;
+    static constexpr bool on_heap(Kind k) {
+        return k == Kind::big ||
+               static_cast<std::uint8_t>(k) >= static_cast<std::uint8_t>(Kind::text);
+    }
+    void expect(Kind k) const {
+        if (kind_ != k) wrong_kind();
+    }
+    [[noreturn]] static void wrong_kind();
+    template <class Self, class F>
+    static void with_shared(Self& self, F&& f);
+    void copy_shared(const Value& other);
+    void move_shared(Value&& other) noexcept;
+    void drop_shared() noexcept;
+
+    Kind kind_ = Kind::none;
+    union {
+        std::uint64_t bits_ = 0;  // none, flag, small whole number, fraction
+        BigIntPtr big_;
+        TextPtr text_;
+        ListPtr list_;
+        DictPtr dict_;
+        NodePtr node_;
+        NodeListPtr node_list_;
+        CallablePtr callable_;
+    };
 };
 
 // A mapping from names to values that remembers insertion order, as the environment, button
@@ -136,11 +196,50 @@ class Dict {
     Value* find(std::string_view key) { return find(key, hash_of(key)); }
     const Value* find(std::string_view key, std::size_t hash) const;
     Value* find(std::string_view key, std::size_t hash);
+    // Where a name was found last time, kept by a statement that reads the name on every
+    // pass. A hint is only ever a guess: it is checked against the entry before it is used,
+    // so a stale one, or one from another mapping, just costs the ordinary lookup.
+    class Hint {
+      public:
+        Hint() = default;
+        Hint(const Hint& other) : index_(other.get()) {}
+        Hint& operator=(const Hint& other) {
+            set(other.get());
+            return *this;
+        }
+        std::uint32_t get() const { return index_.load(std::memory_order_relaxed); }
+        void set(std::size_t index) const {
+            index_.store(static_cast<std::uint32_t>(index), std::memory_order_relaxed);
+        }
+
+      private:
+        mutable std::atomic<std::uint32_t> index_{~std::uint32_t{0}};
+    };
+    const Value* find(std::string_view key, std::size_t hash, const Hint& hint) const {
+        return const_cast<Dict*>(this)->find(key, hash, hint);
+    }
+    Value* find(std::string_view key, std::size_t hash, const Hint& hint) {
+        const std::uint32_t at = hint.get();
+        if (at < entries_.size()) {
+            Slot& slot = entries_[at];
+            if (slot.live && slot.hash == hash && same_name(slot.key, key)) return &slot.value;
+        }
+        return find_and_remember(key, hash, hint);
+    }
+    // The entry for `key`; a new one holding none when there was none (`added` says which).
+    Value& find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added);
+    void set(std::string_view key, std::size_t hash, Value value, const Hint& hint) {
+        if (Value* v = find(key, hash, hint))
+            *v = std::move(value);
+        else
+            set(key, hash, std::move(value));
+    }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     Value get(std::string_view key, Value fallback = {}) const;
     void set(std::string_view key, Value value) { set(key, hash_of(key), std::move(value)); }
     void set(std::string_view key, std::size_t hash, Value value);
-    bool erase(std::string_view key);
+    bool erase(std::string_view key) { return erase(key, hash_of(key)); }
+    bool erase(std::string_view key, std::size_t hash);
     // Room for `count` entries without growing, for mappings whose size is known up front.
     void reserve(std::size_t count);
     std::size_t size() const { return live_; }
@@ -155,6 +254,13 @@ class Dict {
     std::vector<std::string> keys() const;
 
   private:
+    // Names are short: comparing them in place beats a call to memcmp.
+    static bool same_name(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     struct Slot {
         std::string key;
         Value value;
@@ -165,6 +271,8 @@ class Dict {
     // erased, any other number the entry's index plus one.
     static constexpr std::uint32_t TOMBSTONE = ~std::uint32_t{0};
     std::size_t place_of(std::string_view key, std::size_t hash) const;  // npos when absent
+    Value* find_and_remember(std::string_view key, std::size_t hash, const Hint& hint);
+    Value& add(std::string_view key, std::size_t hash, Value value);  // key known to be absent
     void rebuild(std::size_t capacity);
 
     std::vector<Slot> entries_;

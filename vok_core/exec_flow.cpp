@@ -27,12 +27,24 @@ struct PreparedCondition : Prepared {
     PreparedExpr expr;
 };
 
+const PreparedExpr& expression(const Node& node, std::string_view field) {
+    return prepared<PreparedCondition>(node, [&] {
+               return std::make_unique<PreparedCondition>(text_field(node, field));
+           }).expr;
+}
+
 // Evaluates a statement's expression field under the host lock.
 EvalResult evaluate(const Node& node, std::string_view field, Exec& exec) {
-    const auto& p = prepared<PreparedCondition>(
-        node, [&] { return std::make_unique<PreparedCondition>(text_field(node, field)); });
+    const PreparedExpr& expr = expression(node, field);
     auto guard = exec.lock();
-    return p.expr.evaluate(*exec.env);
+    return expr.evaluate(*exec.env);
+}
+
+// The truth of a statement's condition, read under the host lock.
+std::optional<bool> condition(const Node& node, Exec& exec, std::string& error) {
+    const PreparedExpr& expr = expression(node, "condition");
+    auto guard = exec.lock();
+    return expr.test(*exec.env, error);
 }
 
 // The number of passes of `for(...)`: the literal count, or the variable's value cut toward
@@ -61,35 +73,6 @@ Count count_of(const Node& node, Exec& exec) {
     if (count.is_big() || (count.is_small() && count.as_small() > MAX_COUNT))
         return {0, msg::count_above_bound(printed_form(count))};
     return {count.is_small() ? std::max<std::int64_t>(count.as_small(), 0) : 0, std::nullopt};
-}
-
-Outcome exec_if(const Node& node, Exec& exec) {
-    EvalResult r = evaluate(node, "condition", exec);
-    if (!r.ok()) return Outcome::error(std::move(*r.error));
-    return _run_nodes(truth(r.value) ? *node.body() : *node.else_body(), exec);
-}
-
-Outcome exec_count_loop(const Node& node, Exec& exec) {
-    Count count = count_of(node, exec);
-    if (count.error) return Outcome::error(std::move(*count.error));
-    for (std::int64_t pass = 0; pass < count.passes; ++pass) {
-        if (exec.interrupted()) return Outcome::interrupt();
-        Outcome outcome = _run_nodes(*node.body(), exec);
-        if (!outcome.is_ok()) return outcome;
-    }
-    return Outcome::ok();
-}
-
-Outcome exec_until_loop(const Node& node, Exec& exec) {
-    for (int pass = 0; pass < MAX_UNTIL_PASSES; ++pass) {
-        if (exec.interrupted()) return Outcome::interrupt();
-        EvalResult r = evaluate(node, "condition", exec);
-        if (!r.ok()) return Outcome::error(std::move(*r.error));
-        if (truth(r.value)) return Outcome::ok();
-        Outcome outcome = _run_nodes(*node.body(), exec);
-        if (!outcome.is_ok()) return outcome;
-    }
-    return Outcome::error(msg::until_loop_bound());
 }
 
 // Sleeps the run's thread, waking early when the user interrupts.
@@ -147,6 +130,37 @@ Outcome exec_import(const Node& node, Exec& exec) {
 }
 
 }  // namespace
+
+Outcome exec_if(const Node& node, Exec& exec) {
+    std::string error;
+    const std::optional<bool> holds = condition(node, exec, error);
+    if (!holds) return Outcome::error(std::move(error));
+    return _run_nodes(*holds ? *node.body() : *node.else_body(), exec);
+}
+
+Outcome exec_count_loop(const Node& node, Exec& exec) {
+    Count count = count_of(node, exec);
+    if (count.error) return Outcome::error(std::move(*count.error));
+    for (std::int64_t pass = 0; pass < count.passes; ++pass) {
+        if (exec.interrupted()) return Outcome::interrupt();
+        Outcome outcome = _run_nodes(*node.body(), exec);
+        if (!outcome.is_ok()) return outcome;
+    }
+    return Outcome::ok();
+}
+
+Outcome exec_until_loop(const Node& node, Exec& exec) {
+    for (int pass = 0; pass < MAX_UNTIL_PASSES; ++pass) {
+        if (exec.interrupted()) return Outcome::interrupt();
+        std::string error;
+        const std::optional<bool> holds = condition(node, exec, error);
+        if (!holds) return Outcome::error(std::move(error));
+        if (*holds) return Outcome::ok();
+        Outcome outcome = _run_nodes(*node.body(), exec);
+        if (!outcome.is_ok()) return outcome;
+    }
+    return Outcome::error(msg::until_loop_bound());
+}
 
 Outcome exec_flow(const Node& node, Exec& exec) {
     switch (node.kind()) {

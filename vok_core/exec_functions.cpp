@@ -124,6 +124,11 @@ std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& 
         if (!has_parameter(declared, argument.param))
             return msg::function_has_no_parameter(call.name, argument.param,
                                                   parameter_list(declared));
+        if (const Value* v = argument.value->in_place(*exec.env)) {
+            Value copy = *v;  // binding may move the entry `v` points at
+            params.bind(argument, std::move(copy));
+            continue;
+        }
         EvalResult r = argument.value->evaluate(*exec.env);
         if (!r.ok()) return msg::argument_failed(call.name, argument.param, *r.error);
         params.bind(argument, std::move(r.value));

@@ -14,6 +14,10 @@ Outcome _exec_print(const Node& node, Exec& exec);
 
 // Branches, loops, pauses, joined lines, functions and imports.
 Outcome exec_flow(const Node& node, Exec& exec);
+// The busiest of them, which the executor calls directly.
+Outcome exec_if(const Node& node, Exec& exec);
+Outcome exec_count_loop(const Node& node, Exec& exec);
+Outcome exec_until_loop(const Node& node, Exec& exec);
 Outcome exec_define(const Node& node, Exec& exec);
 Outcome exec_call(const Node& node, Exec& exec);
 

@@ -52,12 +52,16 @@ Outcome _run_node(const Node& node, Exec& exec) {
         case StmtKind::PRINT_C:
             return _exec_print(node, exec);
         case StmtKind::IF:
+            return exec_if(node, exec);
         case StmtKind::FOR_N:
+            return exec_count_loop(node, exec);
         case StmtKind::FOR_C:
+            return exec_until_loop(node, exec);
+        case StmtKind::FUNC_CALL:
+            return exec_call(node, exec);
         case StmtKind::WAIT:
         case StmtKind::MULTI:
         case StmtKind::FUNC_DEF:
-        case StmtKind::FUNC_CALL:
         case StmtKind::IMPORT_SM:
         case StmtKind::IMPORT_LIB:
         case StmtKind::IMPORT_VOKIF:

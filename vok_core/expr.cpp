@@ -215,12 +215,16 @@ EvalResult chain_value(const Expr& e, const Dict& env, bool stop_on) {
     return value_of(Value(truth(last.value)));
 }
 
+}  // namespace
+
 // A literal's value or a defined variable's, read in place; null for anything else.
 const Value* in_place(const Expr& e, const Dict& env) {
     if (e.kind == Expr::Kind::literal) return &e.value;
     if (e.kind == Expr::Kind::variable) return env.find(e.name, e.hash, e.hint);
     return nullptr;
 }
+
+namespace {
 
 bool equal_values(const Value& a, const Value& b) {
     if (a.is_small() && b.is_small()) return a.as_small() == b.as_small();  // counters
@@ -306,12 +310,34 @@ const Expr& PreparedExpr::form(bool vokif) const {
     return *expected;
 }
 
-EvalResult PreparedExpr::evaluate(const Dict& env) const {
-    if (!vokif_matters_) return vok::evaluate(form(false), env);
+const Expr& PreparedExpr::form_for(const Dict& env) const {
+    if (!vokif_matters_) return form(false);
     static const std::size_t vokif_hash = Dict::hash_of("_vokif");
     static const Dict::Hint vokif_hint;
     const Value* vokif = env.find("_vokif", vokif_hash, vokif_hint);
-    return vok::evaluate(form(vokif && truth(*vokif)), env);
+    return form(vokif && truth(*vokif));
+}
+
+EvalResult PreparedExpr::evaluate(const Dict& env) const {
+    return vok::evaluate(form_for(env), env);
+}
+
+const Value* PreparedExpr::in_place(const Dict& env) const {
+    return vok::in_place(form_for(env), env);
+}
+
+std::optional<bool> PreparedExpr::test(const Dict& env, std::string& error) const {
+    const Expr& e = form_for(env);
+    if (e.kind == Expr::Kind::equal || e.kind == Expr::Kind::not_equal)
+        if (const Value* a = vok::in_place(*e.parts[0], env))
+            if (const Value* b = vok::in_place(*e.parts[1], env))
+                return equal_values(*a, *b) == (e.kind == Expr::Kind::equal);
+    EvalResult r = vok::evaluate(e, env);
+    if (!r.ok()) {
+        error = std::move(*r.error);
+        return std::nullopt;
+    }
+    return truth(r.value);
 }
 
 }  // namespace vok

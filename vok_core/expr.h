@@ -35,6 +35,8 @@ using ExprPtr = std::unique_ptr<const Expr>;
 
 ExprPtr compile_expr(std::string_view expr, bool vokif);
 EvalResult evaluate(const Expr& expr, const Dict& env);
+// A literal's value or a defined variable's, read in place; null for any other expression.
+const Value* in_place(const Expr& expr, const Dict& env);
 
 // An expression text with its two prepared forms, made on first use; safe to share between
 // threads that run the same statements.
@@ -47,10 +49,17 @@ class PreparedExpr {
 
     // Evaluates as `eval_expr(text, env)` does: with `or`/`and` when `_vokif` is on.
     EvalResult evaluate(const Dict& env) const;
+    // The value in place when the text is a literal or a defined variable, else null (then
+    // `evaluate` gives the value or the error). Valid until the environment changes.
+    const Value* in_place(const Dict& env) const;
+    // The truth of the value as a condition reads it; empty, with `error` set, when the text
+    // cannot be evaluated. Comparisons of names and literals answer without copying values.
+    std::optional<bool> test(const Dict& env, std::string& error) const;
     const std::string& text() const { return text_; }
 
   private:
     const Expr& form(bool vokif) const;
+    const Expr& form_for(const Dict& env) const;  // the form `import vok-if` calls for
     std::string text_;
     // Whether `import vok-if` can change how the text reads: only with the words or/and or an
     // ordering sign in it. Otherwise the flag is not looked up at all.

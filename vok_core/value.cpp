@@ -171,7 +171,7 @@ Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
     while (table_[i] != 0 && table_[i] != TOMBSTONE)
         i = (i + 1) & mask;
     if (table_[i] == 0) ++used_places_;
-    entries_.push_back(Slot{std::string(key), std::move(value), hash, true});
+    entries_.emplace_back(key, std::move(value), hash);
     table_[i] = static_cast<std::uint32_t>(entries_.size());
     ++live_;
     return entries_.back().value;

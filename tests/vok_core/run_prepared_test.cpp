@@ -36,6 +36,15 @@ TEST(RunPrepared, ValuesThatChangeKindBetweenPasses) {
         {"function redefined between calls",
          "/def/(g)#print(\"old\")\nfor(2):\n    def g\n    /def/(g)#print(\"new\")", "old | new",
          ""},
+        {"parameter that hides a variable, read on both sides of the call",
+         "v = 1\n/def/(f)/v/v#print(v)\nfor(2):\n    def f /v=7\n    print(v)", "7 | 1 | 7 | 1",
+         ""},
+        {"parameter passed its own name",
+         "v = 2\n/def/(f)/v/v#print(v)\nfor(2):\n    def f /v=v", "2 | 2", ""},
+        {"five parameters bound and dropped on every pass",
+         "/def/(f)/v/a/v/b/v/c/v/d/v/e#t = a + e\nk = 0\nfor(30):\n    def f /a=k/b=1/c=2/d=3/e=k\n"
+         "    z = k\n    k = t + 1\nprint(k)\nprint(z)",
+         "1073741823 | 536870911", ""},
         {"list shared by two names", "a = [1]\nb = a\nfor(2):\n    /str/b/and/2\n    print(str a)",
          "1,2 | 1,2,2", ""},
     };
@@ -44,6 +53,23 @@ TEST(RunPrepared, ValuesThatChangeKindBetweenPasses) {
         RunResults r = run_vok("/being/\n" + c.program);
         EXPECT_EQ(shown(r.output), c.output);
         EXPECT_EQ(errors_of(r), c.errors);
+    }
+}
+
+TEST(RunPrepared, OneHandlerRunAgainstTwoEnvironments) {
+    RunResults first = run_vok("/being/\nn = 1\n/bot/b/txt/\"B\"\n    print(n)");
+    RunResults second = run_vok("/being/\nm = 0\nn = 2\n/bot/b/txt/\"B\"");
+    ASSERT_EQ(errors_of(first), "");
+    const Value* records = first.buttons->empty() ? nullptr : &first.buttons->front();
+    ASSERT_TRUE(records && records->is_dict());
+    const Value handler = records->dict().get("body");
+    ASSERT_TRUE(handler.is_node_list());
+    for (const DictPtr& env : {first.env, second.env, first.env, second.env}) {
+        Output out;
+        HandlerResult h = run_handler(*handler.node_list(), env, {&out, first.buttons});
+        ASSERT_TRUE(h.ok());
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].text, env == first.env ? "1" : "2");
     }
 }
 

@@ -262,6 +262,7 @@ class Dict {
         return true;
     }
     struct Slot {
+        Slot(std::string_view k, Value v, std::size_t h) : key(k), value(std::move(v)), hash(h) {}
         std::string key;
         Value value;
         std::size_t hash;

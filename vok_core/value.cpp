@@ -155,12 +155,41 @@ void Dict::set(std::string_view key, std::size_t hash, Value value) {
 }
 
 Value& Dict::find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added) {
-    Value* v = find(key, hash, hint);
-    added = v == nullptr;
-    if (v) return *v;
-    Value& made = add(key, hash, Value());
+    const std::uint32_t at = hint.get();
+    if (at < entries_.size()) {
+        Slot& slot = entries_[at];
+        added = false;
+        if (slot.live && slot.hash == hash && same_name(slot.key, key)) return slot.value;
+    }
+    // One probe finds the entry or the free place a new one goes to.
+    if ((used_places_ + 1) * 2 > table_.size()) rebuild(std::max<std::size_t>(8, live_ * 4));
+    const std::size_t mask = table_.size() - 1;
+    std::size_t free_place = std::string_view::npos;
+    std::size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const std::uint32_t entry = table_[i];
+        if (entry == 0) break;
+        if (entry == TOMBSTONE) {
+            if (free_place == std::string_view::npos) free_place = i;
+            continue;
+        }
+        Slot& slot = entries_[entry - 1];
+        if (slot.hash == hash && same_name(slot.key, key)) {
+            added = false;
+            hint.set(entry - 1);
+            return slot.value;
+        }
+    }
+    if (free_place == std::string_view::npos) {
+        free_place = i;
+        ++used_places_;
+    }
+    entries_.emplace_back(key, Value(), hash);
+    table_[free_place] = static_cast<std::uint32_t>(entries_.size());
+    ++live_;
+    added = true;
     hint.set(entries_.size() - 1);
-    return made;
+    return entries_.back().value;
 }
 
 Value& Dict::add(std::string_view key, std::size_t hash, Value value) {

@@ -28,9 +28,9 @@ struct PreparedCondition : Prepared {
 };
 
 const PreparedExpr& expression(const Node& node, std::string_view field) {
-    return prepared<PreparedCondition>(node, [&] {
-               return std::make_unique<PreparedCondition>(text_field(node, field));
-           }).expr;
+    return prepared<PreparedCondition>(
+               node, [&] { return std::make_unique<PreparedCondition>(text_field(node, field)); })
+        .expr;
 }
 
 // Evaluates a statement's expression field under the host lock.

@@ -1,10 +1,10 @@
 // Function definitions and calls.
-#include <array>
 #include <vector>
 
 #include "exec_rules.h"
 #include "expr.h"
 #include "messages.h"
+#include "small_vector.h"
 #include "vok/printing.h"
 
 namespace vok {
@@ -63,11 +63,12 @@ class ParameterGuard {
   public:
     explicit ParameterGuard(Exec& exec) : exec_(exec) {}
     ~ParameterGuard() {
+        if (saved_.empty()) return;
         auto guard = exec_.lock();
-        for (std::size_t i = count_; i-- > 0;) {
-            Saved& s = at(i);
-            if (s.old)
-                exec_.env->set(s.argument->param, s.argument->hash, std::move(*s.old),
+        for (std::size_t i = saved_.size(); i-- > 0;) {
+            Saved& s = saved_[i];
+            if (s.had_value)
+                exec_.env->set(s.argument->param, s.argument->hash, std::move(s.old),
                                s.argument->hint);
             else
                 exec_.env->erase(s.argument->param, s.argument->hash);
@@ -80,26 +81,18 @@ class ParameterGuard {
     void bind(const PreparedCall::Argument& argument, Value value) {
         bool added = false;
         Value& slot = exec_.env->find_or_add(argument.param, argument.hash, argument.hint, added);
-        Saved saved{&argument, added ? std::nullopt : std::optional<Value>(std::move(slot))};
-        if (count_ < inline_.size())
-            inline_[count_] = std::move(saved);
-        else
-            more_.push_back(std::move(saved));
-        ++count_;
+        saved_.push_back({&argument, added ? Value() : std::move(slot), !added});
         slot = std::move(value);
     }
 
   private:
     struct Saved {
-        const PreparedCall::Argument* argument = nullptr;
-        std::optional<Value> old;
+        const PreparedCall::Argument* argument;
+        Value old;
+        bool had_value;
     };
-    Saved& at(std::size_t i) { return i < inline_.size() ? inline_[i] : more_[i - inline_.size()]; }
-
     Exec& exec_;
-    std::array<Saved, 4> inline_;  // most calls bind a few parameters: no allocation for them
-    std::vector<Saved> more_;
-    std::size_t count_ = 0;
+    SmallVector<Saved, 4> saved_;  // most calls bind a few parameters: no allocation for them
 };
 
 bool has_parameter(const List& params, std::string_view name) {

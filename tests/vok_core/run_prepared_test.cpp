@@ -39,8 +39,8 @@ TEST(RunPrepared, ValuesThatChangeKindBetweenPasses) {
         {"parameter that hides a variable, read on both sides of the call",
          "v = 1\n/def/(f)/v/v#print(v)\nfor(2):\n    def f /v=7\n    print(v)", "7 | 1 | 7 | 1",
          ""},
-        {"parameter passed its own name",
-         "v = 2\n/def/(f)/v/v#print(v)\nfor(2):\n    def f /v=v", "2 | 2", ""},
+        {"parameter passed its own name", "v = 2\n/def/(f)/v/v#print(v)\nfor(2):\n    def f /v=v",
+         "2 | 2", ""},
         {"five parameters bound and dropped on every pass",
          "/def/(f)/v/a/v/b/v/c/v/d/v/e#t = a + e\nk = 0\nfor(30):\n    def f /a=k/b=1/c=2/d=3/e=k\n"
          "    z = k\n    k = t + 1\nprint(k)\nprint(z)",

@@ -52,12 +52,13 @@ struct NoneValue {
 
 class Value {
   public:
+    // The inline kinds come first: everything from `big` on lives on the heap.
     enum class Kind : std::uint8_t {
         none,
         boolean,
         whole,
-        big,
         fraction,
+        big,
         text,
         list,
         dict,
@@ -158,10 +159,7 @@ class Value {
     bool same_object(const Value& other) const;
 
   private:
-    static constexpr bool on_heap(Kind k) {
-        return k == Kind::big ||
-               static_cast<std::uint8_t>(k) >= static_cast<std::uint8_t>(Kind::text);
-    }
+    static constexpr bool on_heap(Kind k) { return k >= Kind::big; }
     void expect(Kind k) const {
         if (kind_ != k) wrong_kind();
     }

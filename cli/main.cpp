@@ -106,12 +106,20 @@ std::optional<std::string> read_options(const std::vector<std::string>& args, Op
     return std::nullopt;
 }
 
+// Program files may end their lines with CR LF, LF or a lone CR (old Mac editors), as the
+// workbench reads them; a lone CR becomes a line feed, CR LF is left for the parser.
+std::string with_line_feeds(std::string text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
+    return text;
+}
+
 std::optional<std::string> read_program(const std::string& path, std::string& error) {
     std::ostringstream contents;
     if (path == "-") {
         contents << std::cin.rdbuf();
         std::cin.clear();
-        return contents.str();
+        return with_line_feeds(contents.str());
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -119,7 +127,7 @@ std::optional<std::string> read_program(const std::string& path, std::string& er
         return std::nullopt;
     }
     contents << in.rdbuf();
-    return contents.str();
+    return with_line_feeds(contents.str());
 }
 
 void print_diagnostics(const std::vector<Diagnostic>& errors) {

@@ -1,5 +1,9 @@
 #include "eval.h"
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "exec.h"
 #include "expr.h"
 #include "number.h"
@@ -11,7 +15,14 @@ EvalResult eval_expr(std::string_view expr, const Dict& env, std::optional<bool>
     return evaluate(*compile_expr(expr, vokif), env);
 }
 
-bool plain_equal(const Value& a, const Value& b) {
+namespace {
+
+bool is_container(const Value& v) {
+    return v.is_list() || v.is_dict();
+}
+
+// Two values that hold no list or mapping, or two that are the same object.
+bool flat_equal(const Value& a, const Value& b) {
     if (a.is_number() || a.is_bool()) return (b.is_number() || b.is_bool()) && numbers_equal(a, b);
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
@@ -19,30 +30,64 @@ bool plain_equal(const Value& a, const Value& b) {
             return true;
         case Value::Kind::text:
             return a.text() == b.text();
-        case Value::Kind::list: {
-            if (a.same_object(b)) return true;
-            const List& x = a.list();
-            const List& y = b.list();
-            if (x.size() != y.size()) return false;
-            for (std::size_t i = 0; i < x.size(); ++i)
-                if (!x[i].same_object(y[i]) && !plain_equal(x[i], y[i])) return false;
-            return true;
-        }
-        case Value::Kind::dict: {
-            if (a.same_object(b)) return true;
-            const Dict& x = a.dict();
-            const Dict& y = b.dict();
-            if (x.size() != y.size()) return false;
-            bool same = true;
-            x.for_each([&](const std::string& k, const Value& v) {
-                const Value* w = y.find(k);
-                same = same && w && (v.same_object(*w) || plain_equal(v, *w));
-            });
-            return same;
-        }
         default:
             return a.same_object(b);
     }
+}
+
+// Containers are compared with a work list instead of recursion, so that nesting of any depth
+// cannot exhaust the stack, and a pair of containers met again while it is being compared
+// counts as equal, so that lists that contain themselves compare without end.
+class ContainerComparison {
+  public:
+    bool run(const Value& a, const Value& b) {
+        if (!add(a, b)) return false;
+        while (!todo_.empty()) {
+            const auto [x, y] = todo_.back();
+            todo_.pop_back();
+            if (!(x->is_list() ? lists(x->list(), y->list()) : dicts(x->dict(), y->dict())))
+                return false;
+        }
+        return true;
+    }
+
+  private:
+    // Compares at once what needs no work list; queues a pair of containers.
+    bool add(const Value& a, const Value& b) {
+        if (a.same_object(b)) return true;
+        if (!is_container(a) || !is_container(b)) return flat_equal(a, b);
+        if (a.kind() != b.kind()) return false;
+        const void* x = a.is_list() ? static_cast<const void*>(&a.list()) : &a.dict();
+        const void* y = b.is_list() ? static_cast<const void*>(&b.list()) : &b.dict();
+        if (seen_.insert({x, y}).second) todo_.push_back({&a, &b});
+        return true;
+    }
+    bool lists(const List& x, const List& y) {
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!add(x[i], y[i])) return false;
+        return true;
+    }
+    bool dicts(const Dict& x, const Dict& y) {
+        if (x.size() != y.size()) return false;
+        bool same = true;
+        x.for_each([&](const std::string& k, const Value& v) {
+            const Value* w = same ? y.find(k) : nullptr;
+            same = w && add(v, *w);
+        });
+        return same;
+    }
+
+    std::vector<std::pair<const Value*, const Value*>> todo_;
+    std::set<std::pair<const void*, const void*>> seen_;
+};
+
+}  // namespace
+
+bool plain_equal(const Value& a, const Value& b) {
+    if (a.same_object(b)) return true;
+    if (!is_container(a) || !is_container(b)) return flat_equal(a, b);
+    return ContainerComparison().run(a, b);
 }
 
 bool _smart_eq(const Value& a, const Value& b) {

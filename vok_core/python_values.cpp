@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bigint.h"
+#include "list_cycles.h"
 #include "messages.h"
 #include "python_views.h"
 
@@ -98,6 +99,8 @@ class ToVok {
         list->reserve(items.size());
         for (py::handle item : items)
             list->push_back(convert(item));
+        if (std::any_of(list->begin(), list->end(), [](const Value& v) { return v.is_list(); }))
+            note_list_in_list(list);
         return Value(list);
     }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "list_cycles.h"
 #include "messages.h"
 #include "python_sequences.h"
 #include "python_values.h"
@@ -66,6 +67,7 @@ void bind_list(py::module_& m) {
              })
         .def("__setitem__",
              [](const ListView& v, py::handle index, py::handle value) {
+                 note_list_in_list(v.list);  // the new items may be lists
                  if (is_slice(index))
                      return set_slice(*v.list, index, converted<Value>(value, to_vok));
                  Value item = to_vok(value);
@@ -80,11 +82,16 @@ void bind_list(py::module_& m) {
         .def("insert",
              [](const ListView& v, py::handle index, py::handle value) {
                  Value item = to_vok(value);
+                 if (item.is_list()) note_list_in_list(v.list);
                  const auto at = insert_position(index, v.list->size());
                  v.list->insert(v.list->begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
              })
         .def("append",
-             [](const ListView& v, py::handle value) { v.list->push_back(to_vok(value)); })
+             [](const ListView& v, py::handle value) {
+                 Value item = to_vok(value);
+                 if (item.is_list()) note_list_in_list(v.list);
+                 v.list->push_back(std::move(item));
+             })
         .def("clear", [](const ListView& v) { v.list->clear(); });
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "exec.h"
+#include "list_cycles.h"
 #include "messages.h"
 #include "stage_events.h"
 #include "vok/model.h"
@@ -36,7 +37,7 @@ Outcome run_guarded(const NodeList& body, Exec& exec) {
 }
 
 DictPtr make_environment(const Dict* extra_env, const ListPtr& buttons) {
-    auto env = std::make_shared<Dict>();
+    DictPtr env = new_environment();
     env->set("ver", Value(VOK_VERSION));
     if (extra_env)
         extra_env->for_each([&](const std::string& k, const Value& v) { env->set(k, v); });
@@ -62,7 +63,10 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
     results.env = make_environment(extra_env, results.buttons);
     Exec exec{results.env,   results.output, results.buttons, results.buttons,
               results.moves, results.popups, control};
-    const Outcome outcome = run_guarded(*parsed.statements, exec);
+    const Outcome outcome = [&] {
+        ListCycleScope cycles(exec.env);
+        return run_guarded(*parsed.statements, exec);
+    }();
     {
         auto guard = exec.lock();
         _collect_stage_events(*results.buttons);
@@ -91,7 +95,10 @@ HandlerResult run_handler(const NodeList& body, const DictPtr& env, HandlerLists
     if (!lists.popups) lists.popups = std::make_shared<List>();
     Exec exec{env,         *lists.output, lists.buttons, lists.registry,
               lists.moves, lists.popups,  control};
-    const Outcome outcome = run_guarded(body, exec);
+    const Outcome outcome = [&] {
+        ListCycleScope cycles(exec.env);
+        return run_guarded(body, exec);
+    }();
     HandlerResult result;
     switch (outcome.kind()) {
         case Outcome::Kind::ok:

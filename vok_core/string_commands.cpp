@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include "exec_rules.h"
+#include "list_cycles.h"
 #include "messages.h"
 #include "number.h"
 #include "pattern.h"
@@ -104,6 +105,7 @@ std::optional<std::string> mutate(const Node& node, Dict& env) {
         case StmtKind::STR_APPEND: {
             if (!v->is_list()) return msg::not_list_for_append(name);
             Value item = _str_item_value(node.get("item").text(), env);
+            if (item.is_list()) note_list_in_list(v->list_ptr());
             v->list().push_back(std::move(item));
             return std::nullopt;
         }
@@ -115,6 +117,7 @@ std::optional<std::string> mutate(const Node& node, Dict& env) {
             if (!index.is_small() || index.as_small() < 0 || index.as_small() > last)
                 return msg::list_position_out_of_range(name, printed_form(index), last);
             Value item = _str_item_value(node.get("item").text(), env);
+            if (item.is_list()) note_list_in_list(v->list_ptr());
             items[static_cast<std::size_t>(index.as_small())] = std::move(item);
             return std::nullopt;
         }

@@ -59,7 +59,37 @@ void Value::move_shared(Value&& other) noexcept {
     });
 }
 
+// Lists nest as deep as a program makes them (`b = [a]` in a loop). Freeing the outermost
+// would free the next one inside it, and so on down the stack; instead the items of a list that
+// is about to go are moved to a queue, and the first list freed on a thread drains the queue.
+void Value::drop_list() noexcept {
+    thread_local List* queue = nullptr;
+    List& items = *list_;
+    const bool last_owner = list_.use_count() == 1;
+    if (!last_owner || items.empty()) {
+        list_.~ListPtr();
+        return;
+    }
+    if (queue) {  // inside a drain already: hand the items over, free nothing deeper here
+        for (Value& item : items)
+            if (on_heap(item.kind_)) queue->push_back(std::move(item));
+        list_.~ListPtr();
+        return;
+    }
+    List pending;
+    queue = &pending;
+    for (Value& item : items)
+        if (on_heap(item.kind_)) pending.push_back(std::move(item));
+    list_.~ListPtr();
+    while (!pending.empty()) {
+        Value last = std::move(pending.back());
+        pending.pop_back();
+    }  // `last` goes here, and may queue more
+    queue = nullptr;
+}
+
 void Value::drop_shared() noexcept {
+    if (kind_ == Kind::list) return drop_list();
     with_shared(*this, [](auto& member) {
         using Ptr = std::remove_cvref_t<decltype(member)>;
         member.~Ptr();

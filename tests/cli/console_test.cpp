@@ -37,6 +37,17 @@ TEST(Console, RunsFromStandardInputWithColours) {
     EXPECT_EQ(coloured.out, "\x1b[31mhi\x1b[0m\n");
 }
 
+TEST(Console, AnyLineEndsInTheFile) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        const std::string e = end;
+        const Command r = vok("run --color=never -", "/being/" + e + "print(\"a\")" + e +
+                                                         "if 1 = 1:" + e + "    print(\"b\")" + e);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "a\nb\n");
+    }
+}
+
 TEST(Console, DiagnosticsGoToStandardErrorWithTheirLine) {
     const Command r = vok("run --color=never -", "/being/\nprint(\"ok\")\nprint(nope)\n", true);
     EXPECT_EQ(r.status, 1);

@@ -169,6 +169,7 @@ class Value {
     void copy_shared(const Value& other);
     void move_shared(Value&& other) noexcept;
     void drop_shared() noexcept;
+    void drop_list() noexcept;
 
     Kind kind_ = Kind::none;
     union {

@@ -53,20 +53,41 @@ Outcome outcome_of(LibResult result, bool empty_text_is_success) {
 }
 
 // Calls an executor; what it throws ends the run as an unexpected failure.
+thread_local const std::atomic<bool>* running_interrupt = nullptr;
+
+class InterruptFlagScope {
+  public:
+    explicit InterruptFlagScope(const std::atomic<bool>* flag) : previous_(running_interrupt) {
+        running_interrupt = flag;
+    }
+    ~InterruptFlagScope() { running_interrupt = previous_; }
+
+  private:
+    const std::atomic<bool>* previous_;
+};
+
 Outcome call_executor(const LibExecutor& executor, const Node& node, Exec& exec, bool move_hook) {
+    InterruptFlagScope interrupt(exec.control.interrupt);
     try {
         auto guard = exec.lock();
         LibResult result = executor(const_cast<Node&>(node), exec.env, exec.registry, exec.moves,
                                     move_hook ? nullptr : &exec.output);
         return outcome_of(std::move(result), move_hook);
     } catch (const std::exception& e) {
+        // A library stopped by the user's interrupt ends the run as the interrupt it is.
+        if (exec.interrupted()) return Outcome::interrupt();
         return Outcome::failure(e.what());
     } catch (...) {
+        if (exec.interrupted()) return Outcome::interrupt();
         return Outcome::failure("语法库执行时出错");
     }
 }
 
 }  // namespace
+
+const std::atomic<bool>* library_interrupt_flag() {
+    return running_interrupt;
+}
 
 void register_lib(std::string_view name, LibParser parser, LibExecutor executor,
                   std::shared_ptr<void> module) {

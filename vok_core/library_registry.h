@@ -27,6 +27,10 @@ Outcome run_library_statement(const Node& node, Exec& exec);
 // The `move` hook: when a library named `move` has an executor, it takes every move statement.
 std::optional<Outcome> run_move_hook(const Node& node, Exec& exec);
 
+// The interrupt flag of the run whose library statement is running on this thread, or null: for
+// library code that can run long without returning to the executor.
+const std::atomic<bool>* library_interrupt_flag();
+
 // The built-in relative-move library, registered as `xym` when the registry is first used.
 std::shared_ptr<const LibraryEntry> xym_library();
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <stdexcept>
 
+#include "library_registry.h"
+#include "python_interrupt.h"
 #include "python_values.h"
 #include "python_views.h"
 
@@ -101,6 +103,7 @@ LibExecutor make_executor(PyRefPtr execute) {
         {
             py::gil_scoped_acquire gil;
             LeaseScope lent;  // the output list and a lent statement die with the call
+            InterruptWatch interrupt(library_interrupt_flag());
             try {
                 return result_of(call_execute(execute->get(), statement, env, registry, moves,
                                               output, lent.lease()));

@@ -1,5 +1,9 @@
 // The library contract: what parse_line answers becomes statements, what execute answers
 // becomes the statement's result.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "library_fixture.h"
 
 namespace vok::testing {
@@ -192,6 +196,27 @@ TEST_F(Results, HandlerRunsGiveTheFailureAsABareText) {
     HandlerResult h = run_handler(*parsed.statements, std::make_shared<Dict>(), lists);
     EXPECT_FALSE(h.diagnostic);
     EXPECT_EQ(h.failure, failure("ZeroDivisionError: division by zero"));
+}
+
+// Ctrl+C reaches a library that never returns by itself.
+TEST_F(Results, InterruptStopsALibraryLoopingInPython) {
+    std::atomic<bool> interrupt{false};
+    RunControl control;
+    control.interrupt = &interrupt;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        interrupt = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    RunResults r = run_vok(
+        "/being/\nimport " + name_ + "\nprint(\"start\")\nanswer sum(1 for _ in iter(int, 1))",
+        nullptr, control);
+    user.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(errors_of(r), "用户中断 (Ctrl+C)");
+    EXPECT_EQ(shown(r.output), "start | before");
+    // The interrupt was spent on that call: the next run's Python code runs undisturbed.
+    EXPECT_EQ(errors_of(answer("None")), "");
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ std::optional<std::string> read_options(const std::vector<std::string>& args, Op
 // Program files may end their lines with CR LF, LF or a lone CR (old Mac editors), as the
 // workbench reads them; a lone CR becomes a line feed, CR LF is left for the parser.
 std::string with_line_feeds(std::string text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
+    for (std::size_t i = text.find('\r'); i < text.size(); ++i)
         if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
     return text;
 }

@@ -9,6 +9,9 @@ constexpr std::string_view ARROW = "\xE2\x86\x90";  // ← U+2190
 }
 
 std::string _strip_inline_comments(std::string_view line) {
+    // Most lines hold no comment mark at all: nothing to walk.
+    if (line.find('^') == std::string_view::npos && line.find(ARROW) == std::string_view::npos)
+        return std::string(text::rstrip(line));
     std::string out;
     out.reserve(line.size());
     char quote = 0;

@@ -200,7 +200,7 @@ BotLine _parse_bot_line(std::string_view text) {
 
 NodePtr parse_legacy_button(std::string_view text, int line) {
     Match m;
-    if (!BTN_RE().match(text, m)) return nullptr;
+    if (!text.starts_with("按钮") || !BTN_RE().match(text, m)) return nullptr;
     return Node::make(StmtKind::BUTTON, line,
                       {{"name", Value(m[1])},
                        {"text", Value(m[2])},

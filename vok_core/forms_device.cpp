@@ -9,7 +9,7 @@ NodePtr parse_input(std::string_view text, int line) {
     static const Regex re(
         "^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*input\\s*\\(\\s*\"([^\"]*)\"\\s*\\)\\s*$");
     Match m;
-    if (!re.match(text, m)) return nullptr;
+    if (text.find("input") == std::string_view::npos || !re.match(text, m)) return nullptr;
     return Node::make(StmtKind::INPUT, line, {{"name", Value(m[1])}, {"prompt", Value(m[2])}});
 }
 
@@ -24,7 +24,7 @@ NodePtr parse_die_key(std::string_view text, int line) {
 NodePtr parse_key_read(std::string_view text, int line) {
     static const Regex re("^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*<key>\\s*$");
     Match m;
-    if (!re.match(text, m)) return nullptr;
+    if (text.find("<key>") == std::string_view::npos || !re.match(text, m)) return nullptr;
     return Node::make(StmtKind::KEY_READ, line, {{"name", Value(m[1])}});
 }
 

@@ -165,7 +165,9 @@ double fraction_from_digits(std::string_view digits) {
 
 NodePtr parse_wait(std::string_view text, int line) {
     Match m;
-    if (!WAIT_RE().match(text, m)) return nullptr;
+    if (text.size() < 4 || text::ascii_lower(text.substr(0, 4)) != "wait" ||
+        !WAIT_RE().match(text, m))
+        return nullptr;
     return Node::make(StmtKind::WAIT, line, {{"seconds", Value(fraction_from_digits(m[1]))}});
 }
 

@@ -41,7 +41,8 @@ RowResult parse_random(const LineInput& in, ParseState& state) {
         "^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*bm\\s*/\\s*(\\d+|[A-Za-z_][A-Za-z0-9_]*)\\s*/\\s*"
         "(\\d+|[A-Za-z_][A-Za-z0-9_]*)\\s*$");
     Match m;
-    if (!re.match(in.text, m)) return RowResult::pass();
+    if (in.text.find("bm") == std::string_view::npos || !re.match(in.text, m))
+        return RowResult::pass();
     if (!state.flags.bm) return RowResult::fault(msg::random_needs_import());
     return RowResult::ok(
         Node::make(StmtKind::BM_RAND, in.number,
@@ -81,7 +82,8 @@ RowResult parse_xym_line(const LineInput& in, ParseState& state) {
 RowResult parse_import(const LineInput& in, ParseState& state) {
     static const Regex re("^import\\s+([A-Za-z_][A-Za-z0-9_-]*)\\s*$", Regex::ignore_case);
     Match m;
-    if (!re.match(in.text, m)) return RowResult::pass();
+    if (in.text.empty() || (in.text[0] != 'i' && in.text[0] != 'I') || !re.match(in.text, m))
+        return RowResult::pass();
     const std::string name = text::ascii_lower(m[1]);
     for (const BuiltInImport& built_in : BUILT_IN_IMPORTS) {
         if (built_in.name != name) continue;

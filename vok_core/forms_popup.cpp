@@ -256,7 +256,9 @@ RowResult parse_die_pop_line(const LineInput& in, ParseState& state) {
 
 RowResult parse_stray_popup_tag_line(const LineInput& in, ParseState&) {
     Match m;
-    if (!find_opening_tag(stray_tag_start_re(), in.text, m)) return RowResult::pass();
+    if (in.text.find('<') == std::string_view::npos ||
+        !find_opening_tag(stray_tag_start_re(), in.text, m))
+        return RowResult::pass();
     return RowResult::fault(msg::popup_tag_outside_block());
 }
 

@@ -75,6 +75,10 @@ std::string to_valid_utf8(std::string_view s) {
     // Nearly every text is valid already: check first, and copy it whole when it is.
     std::size_t at = 0;
     while (at < s.size()) {
+        if (static_cast<unsigned char>(s[at]) < 0x80) {  // plain ASCII, the usual byte
+            ++at;
+            continue;
+        }
         const std::size_t len = valid_sequence_length(s, at);
         if (len == 0) break;
         at += len;

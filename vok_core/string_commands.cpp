@@ -1,5 +1,7 @@
 #include "string_commands.h"
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -78,6 +80,14 @@ std::optional<std::string> character_at(std::string_view s, const Value& index) 
 }
 
 std::string change_case(const std::string& s, bool upper) {
+    // ASCII letters map to ASCII letters alone, whatever the language: no need for ICU.
+    if (std::all_of(s.begin(), s.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out = s;
+        for (char& c : out)
+            if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) c ^= 0x20;
+        return out;
+    }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
     if (upper) {
         u.toUpper(icu::Locale::getRoot());

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "eval.h"
+#include "text.h"
 #include "vok/value.h"
 
 namespace {
@@ -45,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const vok::Dict env = make_env();
     const std::optional<bool> vokif_choices[] = {std::nullopt, false, true};
     const std::optional<bool> vokif = vokif_choices[data[0] % 3];
-    vok::eval_expr({reinterpret_cast<const char*>(data + 1), size - 1}, env, vokif);
+    // Texts reach the evaluator mended to valid UTF-8, as the parser leaves them.
+    const std::string text =
+        vok::text::to_valid_utf8({reinterpret_cast<const char*>(data + 1), size - 1});
+    vok::eval_expr(text, env, vokif);
     return 0;
 }

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "line_forms.h"
 #include "popup.h"
+#include "text.h"
 
 namespace {
 
@@ -23,7 +25,9 @@ void scan_popup_tags(std::string_view body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // Lines reach these readers mended to valid UTF-8, as the parser leaves them.
+    const std::string text =
+        vok::text::to_valid_utf8({reinterpret_cast<const char*>(data + 1), size - 1});
     switch (data[0] % 6) {
         case 0:
             vok::_parse_bot_line(text);

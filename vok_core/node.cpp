@@ -53,15 +53,6 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(StmtKind::librar
     "STR_SETAT",
 };
 
-// A list passed as a field named `body` or `else_body` becomes that list itself.
-NodeListPtr take_list_field(Dict& fields, std::string_view name, std::size_t hash) {
-    if (fields.empty()) return new_node_list();
-    const Value* v = fields.find(name, hash);
-    if (!v || !v->is_node_list()) return new_node_list();
-    NodeListPtr list = v->node_list();
-    fields.erase(name);
-    return list;
-}
 }  // namespace
 
 std::string_view kind_name(StmtKind kind) {
@@ -78,12 +69,16 @@ StmtKind kind_from_name(std::string_view name) {
 Node::Node(StmtKind kind, int line, std::vector<Field> fields)
     : type_(kind_name(kind)), kind_(kind), line_(line) {
     fields_.reserve(fields.size());
-    for (auto& [name, value] : fields)
+    for (auto& [name, value] : fields) {
+        // A list passed as a field named `body` or `else_body` becomes that list itself.
+        if (value.is_node_list() && (name == "body" || name == "else_body")) {
+            (name == "body" ? body_ : else_body_) = value.node_list();
+            continue;
+        }
         fields_.set(name, std::move(value));
-    static const std::size_t body_hash = Dict::hash_of("body");
-    static const std::size_t else_hash = Dict::hash_of("else_body");
-    body_ = take_list_field(fields_, "body", body_hash);
-    else_body_ = take_list_field(fields_, "else_body", else_hash);
+    }
+    if (!body_) body_ = new_node_list();
+    if (!else_body_) else_body_ = new_node_list();
 }
 
 Node::Node(std::string type, int line, std::vector<Field> fields)

@@ -269,7 +269,14 @@ bool Dict::erase(std::string_view key, std::size_t hash) {
 }
 
 void Dict::reserve(std::size_t count) {
-    if (count * 2 > table_.size()) rebuild(count * 2);
+    if (entries_.empty() && table_.empty()) {  // a new mapping: lay out the table at once
+        std::size_t size = 8;
+        while (size < count * 2)
+            size *= 2;
+        table_.assign(size, 0);
+    } else if (count * 2 > table_.size()) {
+        rebuild(count * 2);
+    }
     entries_.reserve(count);
 }
 

@@ -13,12 +13,12 @@ struct CycleRegistry {
     std::mutex mutex;
     std::vector<std::weak_ptr<List>> lists;
     std::size_t kept_after_prune = 0;
-    const List* last = nullptr;  // a loop appends to one list again and again
+    std::weak_ptr<List> last;  // a loop appends to one list again and again
 
     void note(const ListPtr& list) {
         std::lock_guard lock(mutex);
-        if (list.get() == last) return;
-        last = list.get();
+        if (last.lock() == list) return;
+        last = list;
         lists.push_back(list);
         if (lists.size() > 2 * kept_after_prune + 64) prune();
     }

@@ -83,6 +83,10 @@ Outcome _run_node(const Node& node, Exec& exec);
 // Appends an output entry and hands it to the host's print callback.
 void _emit_output(std::string text, std::optional<int> color, Exec& exec);
 
+// A text from outside the program (a host's answer, an entry the host gave) with invalid UTF-8
+// mended as source text is, since the core's patterns assume valid text; other values as given.
+Value valid_text(Value value);
+
 // Truth of a value in a condition.
 bool truth(const Value& value);
 

@@ -75,7 +75,7 @@ Outcome input(const Node& node, Exec& exec) {
         }
     }
     auto guard = exec.lock();
-    exec.env->set(text_or_empty(node.get("name")), std::move(answer));
+    exec.env->set(text_or_empty(node.get("name")), valid_text(std::move(answer)));
     return Outcome::ok();
 }
 
@@ -102,7 +102,7 @@ Outcome keyboard(const Node& node, Exec& exec) {
                 keys = exec.env->get("_key_buf", Value(""));
             }
             auto guard = exec.lock();
-            exec.env->set(text_or_empty(node.get("name")), std::move(keys));
+            exec.env->set(text_or_empty(node.get("name")), valid_text(std::move(keys)));
             exec.env->set("_key_buf", Value(""));
             return Outcome::ok();
         }

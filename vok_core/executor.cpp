@@ -4,6 +4,7 @@
 #include "library_registry.h"
 #include "messages.h"
 #include "stack_guard.h"
+#include "text.h"
 
 namespace vok {
 
@@ -114,6 +115,11 @@ void _emit_output(std::string text, std::optional<int> color, Exec& exec) {
     } catch (...) {
         // A failing print callback never stops the program: the entry is already recorded.
     }
+}
+
+Value valid_text(Value value) {
+    if (!value.is_text() || text::is_valid_utf8(value.text())) return value;
+    return Value(text::to_valid_utf8(value.text()));
 }
 
 bool truth(const Value& v) {

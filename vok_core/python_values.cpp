@@ -8,6 +8,7 @@
 #include "list_cycles.h"
 #include "messages.h"
 #include "python_views.h"
+#include "text.h"
 
 namespace vok::python {
 
@@ -182,7 +183,9 @@ std::string text_of(py::handle str) {
         bytes = PyUnicode_AsEncodedString(str.ptr(), "utf-8", "replace");
     }
     const py::object owned = steal(bytes);
-    return std::string(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
+    // Escaped surrogates a library made up may spell invalid UTF-8, which VOK texts never hold.
+    return text::to_valid_utf8(std::string_view(PyBytes_AS_STRING(bytes),
+                                                static_cast<std::size_t>(PyBytes_GET_SIZE(bytes))));
 }
 
 std::string str_of(py::handle object) {

@@ -40,7 +40,8 @@ DictPtr make_environment(const Dict* extra_env, const ListPtr& buttons) {
     DictPtr env = new_environment();
     env->set("ver", Value(VOK_VERSION));
     if (extra_env)
-        extra_env->for_each([&](const std::string& k, const Value& v) { env->set(k, v); });
+        extra_env->for_each(
+            [&](const std::string& k, const Value& v) { env->set(k, valid_text(v)); });
     env->set("__buttons__", Value(buttons));
     return env;
 }

@@ -71,8 +71,7 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string to_valid_utf8(std::string_view s) {
-    // Nearly every text is valid already: check first, and copy it whole when it is.
+bool is_valid_utf8(std::string_view s) {
     std::size_t at = 0;
     while (at < s.size()) {
         if (static_cast<unsigned char>(s[at]) < 0x80) {  // plain ASCII, the usual byte
@@ -80,10 +79,15 @@ std::string to_valid_utf8(std::string_view s) {
             continue;
         }
         const std::size_t len = valid_sequence_length(s, at);
-        if (len == 0) break;
+        if (len == 0) return false;
         at += len;
     }
-    if (at == s.size()) return std::string(s);
+    return true;
+}
+
+std::string to_valid_utf8(std::string_view s) {
+    // Nearly every text is valid already: check first, and copy it whole when it is.
+    if (is_valid_utf8(s)) return std::string(s);
     std::string out;
     out.reserve(s.size());
     std::size_t pos = 0;

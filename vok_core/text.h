@@ -16,6 +16,7 @@ char32_t next_code_point(std::string_view s, std::size_t& pos);
 void append_utf8(std::string& out, char32_t cp);
 // Replaces every invalid UTF-8 sequence with U+FFFD.
 std::string to_valid_utf8(std::string_view s);
+bool is_valid_utf8(std::string_view s);
 
 // White space as Python's str.isspace understands it (Unicode White_Space and U+001C..U+001F).
 bool is_space(char32_t cp);

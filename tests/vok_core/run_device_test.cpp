@@ -58,6 +58,18 @@ TEST(RunDevices, InputStoresTheAnswerAsText) {
     EXPECT_EQ(printed_form(f.env->get("a")), "");
 }
 
+// Texts from the host never bring invalid UTF-8 into the program: they are mended as source is.
+TEST(RunDevices, HostTextsAreMendedOnTheWayIn) {
+    Dict host;
+    host.set("given", Value("a\xFF"));
+    host.set("_input_cb", Value::callable([](std::span<const Value>) { return Value("\xC3(7"); }));
+    RunResults r = run_vok(
+        "/being/\nb = input(\"?\")\nc = /len/b\nd = /len/given\nprint(b)\nprint(c)\nprint(d)",
+        &host);
+    EXPECT_EQ(errors_of(r), "");
+    EXPECT_EQ(shown(r.output), "\xEF\xBF\xBD(7 | 3 | 2");
+}
+
 TEST(RunDevices, KeyboardCallbacks) {
     int starts = 0, stops = 0;
     Dict host;

@@ -64,12 +64,12 @@ void Value::move_shared(Value&& other) noexcept {
 // is about to go are moved to a queue, and the first list freed on a thread drains the queue.
 void Value::drop_list() noexcept {
     thread_local List* queue = nullptr;
-    List& items = *list_;
-    const bool last_owner = list_.use_count() == 1;
-    if (!last_owner || items.empty()) {
+    // A moved-from value holds no list at all; a shared one is not ours to take apart.
+    if (!list_ || list_.use_count() != 1 || list_->empty()) {
         list_.~ListPtr();
         return;
     }
+    List& items = *list_;
     if (queue) {  // inside a drain already: hand the items over, free nothing deeper here
         for (Value& item : items)
             if (on_heap(item.kind_)) queue->push_back(std::move(item));

@@ -53,7 +53,7 @@ std::unique_ptr<const Prepared> prepare_call(const Node& call) {
     if (args.is_dict())
         args.dict().for_each([&](const std::string& param, const Value& text) {
             p->arguments.push_back(
-                {param, Dict::hash_of(param), std::make_unique<PreparedExpr>(text_or_empty(text))});
+                {param, Dict::hash_of(param), std::make_unique<PreparedExpr>(text_or_empty(text)), {}});
         });
     return p;
 }

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "python_loader.h"
+#include "python_plugin.h"
 #include "text.h"
 #include "vok/printing.h"
 

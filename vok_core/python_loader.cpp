@@ -150,7 +150,7 @@ py::object make_loading_module() {
     return loading;
 }
 
-bool load_python_library(const std::string& name) {
+bool load_library(const std::string& name) {
     if (!is_library_name(name)) return false;
     const SearchPlaces places = library_search_places();
     if (!ensure_started()) return false;
@@ -163,3 +163,12 @@ bool load_python_library(const std::string& name) {
 }
 
 }  // namespace vok::python
+
+// The plugin's one exported symbol; everything else in it is hidden.
+extern "C" __attribute__((visibility("default"))) bool vok_python_load_library(const char* name) {
+    try {
+        return vok::python::load_library(name);
+    } catch (...) {  // nothing may unwind into the core through a C entry
+        return false;
+    }
+}

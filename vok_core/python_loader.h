@@ -15,7 +15,8 @@
 namespace vok::python {
 
 // True when it found and registered the library `name` (lower case). Starts the embedded
-// interpreter on first use. Called under the registry lock; never throws.
-bool load_python_library(const std::string& name);
+// interpreter on first use. Called under the registry lock; never throws. The plugin's entry
+// (`vok_python_load_library`, python_plugin.h) calls it.
+bool load_library(const std::string& name);
 
 }  // namespace vok::python

@@ -81,12 +81,19 @@ std::vector<fs::path> archives(const std::optional<fs::path>& core,
 
 }  // namespace
 
+std::vector<fs::path> core_folders() {
+    const std::optional<fs::path> core = core_file();
+    std::vector<fs::path> folders;
+    add_once(folders, parent_of(core));
+    add_once(folders, parent_of(resolved(core)));
+    add_once(folders, parent_of(executable_file()));
+    return folders;
+}
+
 SearchPlaces library_search_places() {
     const std::optional<fs::path> core = core_file();
     SearchPlaces places;
-    add_once(places.bases, parent_of(core));
-    add_once(places.bases, parent_of(resolved(core)));
-    add_once(places.bases, parent_of(executable_file()));
+    places.bases = core_folders();
     add_once(places.bases, working_directory());
     places.archives = archives(core, places.bases);
     return places;

@@ -19,6 +19,11 @@ struct SearchPlaces {
 
 SearchPlaces library_search_places();
 
+// The folders the core's own code was loaded from, in search order without repeats: the core's
+// file as loaded, the same with links resolved, the executable's folder. Never the working
+// directory: code is loaded from here, and a working folder is anybody's.
+std::vector<std::filesystem::path> core_folders();
+
 // `lib/<name>.py` in the base folder, else `lib/<name>.pyc`; nothing when neither exists.
 std::optional<std::filesystem::path> library_file(const std::filesystem::path& base,
                                                   const std::string& name);

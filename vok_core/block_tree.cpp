@@ -32,7 +32,7 @@ void attach_else(const LineEntry& entry, NodeList& parent, std::vector<Frame>& s
             faults.push_back({entry.line, msg::second_else()});
             return;
         }
-        stack.push_back({(*it)->else_body().get(), entry.indent});
+        stack.push_back({&(*it)->open_else_body(), entry.indent});
         return;
     }
     faults.push_back({entry.line, msg::else_without_if()});
@@ -190,7 +190,7 @@ NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnosti
             case StmtKind::ITEM:
                 node.set_body(new_node_list());
                 parent.push_back(entry.node);
-                stack.push_back({node.body().get(), entry.indent});
+                stack.push_back({&node.open_body(), entry.indent});
                 break;
             default:
                 parent.push_back(entry.node);

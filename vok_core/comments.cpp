@@ -9,10 +9,17 @@ constexpr std::string_view ARROW = "\xE2\x86\x90";  // ← U+2190
 }
 
 std::string _strip_inline_comments(std::string_view line) {
+    std::string scratch;
+    const std::string_view stripped = strip_inline_comments(line, scratch);
+    return stripped.data() == scratch.data() ? std::move(scratch) : std::string(stripped);
+}
+
+std::string_view strip_inline_comments(std::string_view line, std::string& scratch) {
     // Most lines hold no comment mark at all: nothing to walk.
     if (line.find('^') == std::string_view::npos && line.find(ARROW) == std::string_view::npos)
-        return std::string(text::rstrip(line));
-    std::string out;
+        return text::rstrip(line);
+    std::string& out = scratch;
+    out.clear();
     out.reserve(line.size());
     char quote = 0;
     std::size_t i = 0;

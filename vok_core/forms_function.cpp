@@ -111,22 +111,22 @@ class BodyAssembly {
 
     void append(NodePtr node) {
         NodeList& target = open_.empty()          ? *body_
-                           : open_.back().in_else ? *open_.back().node->else_body()
-                                                  : *open_.back().node->body();
+                           : open_.back().in_else ? open_.back().node->open_else_body()
+                                                  : open_.back().node->open_body();
         target.push_back(node);
         const StmtKind kind = node->kind();
         if (kind == StmtKind::IF || kind == StmtKind::FOR_N || kind == StmtKind::FOR_C)
             open_.push_back({node.get(), false});
     }
 
-    const NodeListPtr& body() const { return body_; }
+    NodeListPtr body() const { return body_; }
 
   private:
     struct Open {
         Node* node;
         bool in_else;
     };
-    NodeListPtr body_ = new_node_list();
+    std::shared_ptr<NodeList> body_ = new_node_list();
     std::vector<Open> open_;
 };
 

@@ -190,8 +190,8 @@ std::vector<std::string_view> split_hashes(std::string_view text) {
 InlineResult _parse_inline_stmt(std::string_view text, int line, bool sm_imported,
                                 const ImportedLibs& imported_libs) {
     if (text::strip(text).empty()) return {};
-    const std::string stripped_comments = _strip_inline_comments(text::strip(text));
-    const std::string_view s = text::strip(stripped_comments);
+    std::string scratch;
+    const std::string_view s = text::strip(strip_inline_comments(text::strip(text), scratch));
     if (s.empty()) return {};
     if (s.find('#') != std::string_view::npos && !s.starts_with("/def/") &&
         !s.starts_with("def ")) {

@@ -66,8 +66,28 @@ StmtKind kind_from_name(std::string_view name) {
     return StmtKind::library;
 }
 
-Node::Node(StmtKind kind, int line, std::vector<Field> fields)
-    : type_(kind_name(kind)), kind_(kind), line_(line) {
+const std::string& Node::kind_text(StmtKind kind) {
+    static const auto* const texts = [] {
+        auto* made = new std::array<std::string, KIND_NAMES.size() + 1>;
+        for (std::size_t i = 0; i < made->size(); ++i)
+            (*made)[i] = kind_name(static_cast<StmtKind>(i));
+        return made;
+    }();
+    return (*texts)[std::min(static_cast<std::size_t>(kind), KIND_NAMES.size())];
+}
+
+const NodeListPtr& Node::empty_node_list() {
+    static const auto* const empty = new NodeListPtr(std::make_shared<const NodeList>());
+    return *empty;
+}
+
+NodeList& Node::open(NodeListPtr& list) {
+    if (!list) list = new_node_list();
+    // Every list a statement holds was made changeable (new_node_list); readers get it const.
+    return const_cast<NodeList&>(*list);
+}
+
+Node::Node(StmtKind kind, int line, std::vector<Field> fields) : kind_(kind), line_(line) {
     fields_.reserve(fields.size());
     for (auto& [name, value] : fields) {
         // A list passed as a field named `body` or `else_body` becomes that list itself.
@@ -77,13 +97,11 @@ Node::Node(StmtKind kind, int line, std::vector<Field> fields)
         }
         fields_.set(name, std::move(value));
     }
-    if (!body_) body_ = new_node_list();
-    if (!else_body_) else_body_ = new_node_list();
 }
 
 Node::Node(std::string type, int line, std::vector<Field> fields)
     : Node(kind_from_name(type), line, std::move(fields)) {
-    type_ = std::move(type);
+    if (kind_ == StmtKind::library) library_type_ = std::make_unique<const std::string>(std::move(type));
 }
 
 namespace {
@@ -124,7 +142,7 @@ const Prepared& Node::publish(std::unique_ptr<const Prepared> made) const {
 }
 
 std::string Node::debug_form() const {
-    return "Node<" + type_ + ">";
+    return "Node<" + type() + ">";
 }
 
 }  // namespace vok

@@ -6,6 +6,7 @@
 // call of `parse`; nothing survives it.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,8 +25,8 @@ using ImportedLibs = std::vector<std::pair<std::string, std::shared_ptr<const Li
 
 // One line of the program after popup blocks were merged.
 struct SourceLine {
-    std::string text;  // raw, with its indentation
-    int number;        // the source line it starts on
+    std::string_view text;  // raw, with its indentation; into ParseState's texts
+    int number;             // the source line it starts on
 };
 
 // A line that produced a statement or a diagnostic.
@@ -45,6 +46,8 @@ struct ImportFlags {
 };
 
 struct ParseState {
+    std::string source;               // the program's text, mended; `lines` point into it
+    std::deque<std::string> merged;   // the texts of merged popup blocks, which `lines` point to
     std::vector<SourceLine> lines;
     std::vector<LineEntry> flat;
     std::vector<Diagnostic> diagnostics;

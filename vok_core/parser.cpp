@@ -3,6 +3,7 @@
 // first stage and the block structure (the second and third stages) are in block_tree.cpp.
 #include "vok/parser.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -19,34 +20,44 @@ namespace {
 
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
-std::vector<std::string> split_source(std::string_view source) {
+// The program's text without invalid UTF-8 and byte-order marks.
+std::string clean_source(std::string_view source) {
     std::string clean = text::to_valid_utf8(source);
     for (std::size_t at; (at = clean.find(BOM)) != std::string::npos;)
         clean.erase(at, BOM.size());
-    std::vector<std::string> lines;
+    return clean;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (true) {
-        const std::size_t at = clean.find('\n', start);
-        lines.push_back(
-            clean.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return lines;
+        const std::size_t at = text.find('\n', start);
+        lines.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
+        if (at == std::string_view::npos) return lines;
         start = at + 1;
     }
 }
 
-// Step 1: a `{pop}` line up to the next `{pop}` line becomes one line.
-std::vector<SourceLine> merge_popup_blocks(const std::vector<std::string>& raw,
+bool is_popup_mark(std::string_view line) {
+    return line.find("{pop}") != std::string_view::npos && text::strip(line) == "{pop}";
+}
+
+// Step 1: a `{pop}` line up to the next `{pop}` line becomes one line, kept in `merged`.
+std::vector<SourceLine> merge_popup_blocks(const std::vector<std::string_view>& raw,
+                                           std::deque<std::string>& merged,
                                            std::vector<Diagnostic>& unclosed) {
     std::vector<SourceLine> lines;
     lines.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        if (text::strip(raw[i]) != "{pop}") {
+        if (!is_popup_mark(raw[i])) {
             lines.push_back({raw[i], number});
             continue;
         }
         std::size_t close = i + 1;
-        while (close < raw.size() && text::strip(raw[close]) != "{pop}")
+        while (close < raw.size() && !is_popup_mark(raw[close]))
             ++close;
         if (close == raw.size()) {
             unclosed.push_back({number, msg::unclosed_popup()});
@@ -58,10 +69,9 @@ std::vector<SourceLine> merge_popup_blocks(const std::vector<std::string>& raw,
             if (k > i + 1) inner += '\n';
             inner += raw[k];
         }
-        const std::string_view lead =
-            std::string_view(raw[i]).substr(0, raw[i].size() - text::lstrip(raw[i]).size());
-        lines.push_back(
-            {std::string(lead) + "{pop}" + std::string(text::strip(inner)) + "{pop}", number});
+        const std::string_view lead = raw[i].substr(0, raw[i].size() - text::lstrip(raw[i]).size());
+        merged.push_back(std::string(lead) + "{pop}" + std::string(text::strip(inner)) + "{pop}");
+        lines.push_back({merged.back(), number});
         i = close;
     }
     return lines;
@@ -88,8 +98,8 @@ NodePtr parse_joined_line(std::string_view text, int line, const ParseState& sta
 
 void parse_line(std::size_t index, ParseState& state) {
     const SourceLine& source = state.lines[index];
-    const std::string stripped = _strip_inline_comments(source.text);
-    const std::string_view text = text::strip(stripped);
+    std::string scratch;
+    const std::string_view text = text::strip(strip_inline_comments(source.text, scratch));
     if (text.empty() || text.starts_with('#')) return;
     const int indent = indentation(source.text);
     if (text.find('#') != std::string_view::npos) {
@@ -137,7 +147,9 @@ void report_unrecognised(ParseState& state) {
 ParseResult parse(std::string_view source) {
     std::vector<Diagnostic> unclosed;
     ParseState state;
-    state.lines = merge_popup_blocks(split_source(source), unclosed);
+    state.source = clean_source(source);
+    state.lines = merge_popup_blocks(split_lines(state.source), state.merged, unclosed);
+    state.flat.reserve(state.lines.size());
     if (text::strip(state.lines.front().text) != "/being/")
         return sorted_failure({{1, msg::missing_entry()}});
 

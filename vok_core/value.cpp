@@ -150,8 +150,13 @@ std::optional<std::int64_t> fits_int64(const mpz_class& v) {
 
 // --- Dict -------------------------------------------------------------------------------
 
+std::size_t Dict::small_index(std::string_view key, std::size_t hash) const {
+    for (std::size_t n = 0; n < entries_.size(); ++n)
+        if (entries_[n].hash == hash && same_name(entries_[n].key, key)) return n;
+    return std::string_view::npos;
+}
+
 std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
-    if (table_.empty()) return std::string_view::npos;
     const std::size_t mask = table_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint32_t at = table_[i];
@@ -162,14 +167,20 @@ std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
     }
 }
 
-const Value* Dict::find(std::string_view key, std::size_t hash) const {
+std::size_t Dict::index_of(std::string_view key, std::size_t hash) const {
+    if (is_small()) return small_index(key, hash);
     const std::size_t place = place_of(key, hash);
-    return place == std::string_view::npos ? nullptr : &entries_[table_[place] - 1].value;
+    return place == std::string_view::npos ? place : table_[place] - 1;
+}
+
+const Value* Dict::find(std::string_view key, std::size_t hash) const {
+    const std::size_t index = index_of(key, hash);
+    return index == std::string_view::npos ? nullptr : &entries_[index].value;
 }
 
 Value* Dict::find(std::string_view key, std::size_t hash) {
-    const std::size_t place = place_of(key, hash);
-    return place == std::string_view::npos ? nullptr : &entries_[table_[place] - 1].value;
+    const std::size_t index = index_of(key, hash);
+    return index == std::string_view::npos ? nullptr : &entries_[index].value;
 }
 
 Value Dict::get(std::string_view key, Value fallback) const {
@@ -190,6 +201,17 @@ Value& Dict::find_or_add(std::string_view key, std::size_t hash, const Hint& hin
         Slot& slot = entries_[at];
         added = false;
         if (slot.live && slot.hash == hash && same_name(slot.key, key)) return slot.value;
+    }
+    if (is_small()) {
+        if (const std::size_t n = small_index(key, hash); n != std::string_view::npos) {
+            added = false;
+            hint.set(n);
+            return entries_[n].value;
+        }
+        added = true;
+        Value& made = add(key, hash, Value());
+        hint.set(entries_.size() - 1);
+        return made;
     }
     // One probe finds the entry or the free place a new one goes to.
     if ((used_places_ + 1) * 2 > table_.size()) rebuild(std::max<std::size_t>(8, live_ * 4));
@@ -223,6 +245,11 @@ Value& Dict::find_or_add(std::string_view key, std::size_t hash, const Hint& hin
 }
 
 Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
+    if (is_small() && entries_.size() < SMALL) {
+        entries_.emplace_back(key, std::move(value), hash);
+        ++live_;
+        return entries_.back().value;
+    }
     // At most half the places in use (tombstones count): misses stay short.
     if ((used_places_ + 1) * 2 > table_.size()) rebuild(std::max<std::size_t>(8, live_ * 4));
     const std::size_t mask = table_.size() - 1;
@@ -237,13 +264,20 @@ Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
 }
 
 Value* Dict::find_and_remember(std::string_view key, std::size_t hash, const Hint& hint) {
-    const std::size_t place = place_of(key, hash);
-    if (place == std::string_view::npos) return nullptr;
-    hint.set(table_[place] - 1);
-    return &entries_[table_[place] - 1].value;
+    const std::size_t index = index_of(key, hash);
+    if (index == std::string_view::npos) return nullptr;
+    hint.set(index);
+    return &entries_[index].value;
 }
 
 bool Dict::erase(std::string_view key, std::size_t hash) {
+    if (is_small()) {  // every entry is live: the entry just goes
+        const std::size_t index = small_index(key, hash);
+        if (index == std::string_view::npos) return false;
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+        --live_;
+        return true;
+    }
     const std::size_t place = place_of(key, hash);
     if (place == std::string_view::npos) return false;
     const std::size_t index = table_[place] - 1;
@@ -269,6 +303,10 @@ bool Dict::erase(std::string_view key, std::size_t hash) {
 }
 
 void Dict::reserve(std::size_t count) {
+    if (is_small() && count <= SMALL) {
+        entries_.reserve(count);
+        return;
+    }
     if (entries_.empty() && table_.empty()) {  // a new mapping: lay out the table at once
         std::size_t size = 8;
         while (size < count * 2)

@@ -9,11 +9,15 @@ namespace {
 TEST(Model, StatementListsAreOwnUnlessGiven) {
     NodePtr a = Node::make(StmtKind::IF, 3, {{"condition", Value("x")}});
     NodePtr b = Node::make(StmtKind::IF, 4);
-    a->body()->push_back(Node::make(StmtKind::ELSE, 5));
+    a->open_body().push_back(Node::make(StmtKind::ELSE, 5));
+    EXPECT_EQ(a->body()->size(), 1u);
+    EXPECT_TRUE(a->else_body()->empty());
     EXPECT_TRUE(b->body()->empty());
-    EXPECT_NE(a->body(), a->else_body());
+    EXPECT_TRUE(b->else_body()->empty());
+    b->open_else_body().push_back(Node::make(StmtKind::ELSE, 6));
+    EXPECT_TRUE(a->else_body()->empty()) << "the empty list a statement shows is never changed";
 
-    NodeListPtr shared = new_node_list();
+    auto shared = new_node_list();
     NodePtr multi = Node::make(StmtKind::MULTI, 6, {{"body", Value(shared)}});
     shared->push_back(Node::make(StmtKind::PRINT, 6, {{"text", Value("hi")}}));
     EXPECT_EQ(multi->body(), shared);
@@ -41,7 +45,7 @@ TEST(Model, DeepStatementTreesAreFreedWithoutRecursion) {
     for (int i = 0; i < 200000; ++i) {
         NodePtr child = Node::make(StmtKind::IF, i + 2);
         Node* next = child.get();
-        tip->body()->push_back(std::move(child));
+        tip->open_body().push_back(std::move(child));
         tip = next;
     }
     root.reset();  // must not overflow the stack

@@ -386,7 +386,7 @@ TEST(ParseTree, EveryHeadGetsListsOfItsOwn) {
     ASSERT_TRUE(result.ok()) << dump(result);
     const NodeList& top = *result.statements;
     ASSERT_EQ(top.size(), 4u);
-    top[0]->body()->push_back(top[3]);
+    top[0]->open_body().push_back(top[3]);
     EXPECT_TRUE(top[0]->else_body()->empty());
     EXPECT_TRUE(top[1]->body()->empty());
     EXPECT_TRUE(top[2]->body()->empty());

@@ -95,15 +95,20 @@ class Node : public std::enable_shared_from_this<Node> {
         return std::make_shared<Node>(kind, line, std::move(fields));
     }
 
-    const std::string& type() const { return type_; }
+    const std::string& type() const { return library_type_ ? *library_type_ : kind_text(kind_); }
     StmtKind kind() const { return kind_; }
     int line() const { return line_; }
 
-    // The statement lists; never null. Assigning shares the list with whoever else holds it.
-    const NodeListPtr& body() const { return body_; }
-    const NodeListPtr& else_body() const { return else_body_; }
+    // The statement lists; never null. A statement without a list of its own shows one shared
+    // empty list. Lists are read-only to their readers: whoever builds a statement adds to its
+    // lists through `open_body`. Assigning shares the list with whoever else holds it.
+    const NodeListPtr& body() const { return body_ ? body_ : empty_node_list(); }
+    const NodeListPtr& else_body() const { return else_body_ ? else_body_ : empty_node_list(); }
     void set_body(NodeListPtr list) { body_ = std::move(list); }
     void set_else_body(NodeListPtr list) { else_body_ = std::move(list); }
+    // The list to add statements to: the statement's own, made on first use.
+    NodeList& open_body() { return open(body_); }
+    NodeList& open_else_body() { return open(else_body_); }
 
     // The touch handler, set by a touch line; null until then.
     const NodeListPtr& touch() const { return touch_; }
@@ -129,7 +134,11 @@ class Node : public std::enable_shared_from_this<Node> {
     const Prepared& publish(std::unique_ptr<const Prepared> made) const;
 
   private:
-    std::string type_;
+    static const std::string& kind_text(StmtKind kind);
+    static const NodeListPtr& empty_node_list();
+    static NodeList& open(NodeListPtr& list);
+
+    std::unique_ptr<const std::string> library_type_;  // only for kinds a library invented
     StmtKind kind_;
     int line_;
     NodeListPtr body_;
@@ -139,7 +148,7 @@ class Node : public std::enable_shared_from_this<Node> {
     mutable std::atomic<const Prepared*> prepared_{nullptr};
 };
 
-inline NodeListPtr new_node_list() {
+inline std::shared_ptr<NodeList> new_node_list() {
     return std::make_shared<NodeList>();
 }
 

@@ -32,7 +32,7 @@ struct BigInt;  // arbitrary-precision whole number; see bigint.h inside the cor
 
 using NodePtr = std::shared_ptr<Node>;
 using NodeList = std::vector<NodePtr>;
-using NodeListPtr = std::shared_ptr<NodeList>;
+using NodeListPtr = std::shared_ptr<const NodeList>;  // built once, then only read
 using List = std::vector<Value>;
 using ListPtr = std::shared_ptr<List>;
 using DictPtr = std::shared_ptr<Dict>;
@@ -267,10 +267,16 @@ class Dict {
         std::size_t hash;
         bool live = true;
     };
-    // Open addressing over `entries_`: 0 is a free place, TOMBSTONE a place whose entry was
+    // Up to SMALL entries a mapping has no table: a statement's fields, a button record or a
+    // short program's variables are found by a scan, and every entry is live. A larger one uses
+    // open addressing over `entries_`: 0 is a free place, TOMBSTONE a place whose entry was
     // erased, any other number the entry's index plus one.
+    static constexpr std::size_t SMALL = 8;
     static constexpr std::uint32_t TOMBSTONE = ~std::uint32_t{0};
-    std::size_t place_of(std::string_view key, std::size_t hash) const;  // npos when absent
+    bool is_small() const { return table_.empty(); }
+    std::size_t small_index(std::string_view key, std::size_t hash) const;  // npos when absent
+    std::size_t place_of(std::string_view key, std::size_t hash) const;     // npos when absent
+    std::size_t index_of(std::string_view key, std::size_t hash) const;     // npos when absent
     Value* find_and_remember(std::string_view key, std::size_t hash, const Hint& hint);
     Value& add(std::string_view key, std::size_t hash, Value value);  // key known to be absent
     void rebuild(std::size_t capacity);

@@ -2,12 +2,15 @@
 //
 // Which of those rules a right-hand side falls under depends on its text alone, so the text is
 // sorted once into a prepared form; only the variable lookups happen on every run.
+#include <algorithm>
+
 #include "eval.h"
 #include "exec.h"
 #include "exec_rules.h"
 #include "messages.h"
 #include "number.h"
 #include "pattern.h"
+#include "small_vector.h"
 #include "string_commands.h"
 #include "text.h"
 #include "vok/printing.h"
@@ -44,6 +47,7 @@ struct Piece {
 struct PreparedAssign : Prepared {
     enum class Rule { joined, list, value, sum, copy } rule = Rule::copy;
     Name target{""};
+    bool appends = false;  // joined, starting with the target and not naming it again
     std::vector<Piece> pieces;  // joined parts, list items, or the two operands
     bool minus = false;
     Value value;       // value
@@ -72,6 +76,11 @@ void prepare_joined(PreparedAssign& p, const List& parts) {
         else
             p.pieces.push_back(variable(d.get("ref").text()));
     }
+    const auto names_target = [&](const Piece& piece) {
+        return piece.kind == Piece::Kind::variable && piece.name.text == p.target.text;
+    };
+    p.appends = !p.pieces.empty() && names_target(p.pieces.front()) &&
+                std::none_of(p.pieces.begin() + 1, p.pieces.end(), names_target);
 }
 
 // A list item: quoted text, number or variable; an empty item is an error where it stands.
@@ -136,18 +145,43 @@ std::unique_ptr<const Prepared> prepare(const Node& node) {
     return p;
 }
 
-Computed joined_text(const PreparedAssign& p, const Dict& env) {
-    std::string out;
-    for (const Piece& piece : p.pieces) {
-        if (piece.kind == Piece::Kind::value) {
-            out += piece.value.text();
-            continue;
-        }
-        const Value* v = piece.name.in(env);
-        if (!v) return fail(msg::undefined_variable(piece.name.text));
-        out += printed_form(*v);
+// The values of the joined parts from `first` on, or the error of the first one missing.
+std::optional<std::string> joined_parts(const PreparedAssign& p, const Dict& env,
+                                        std::size_t first, SmallVector<const Value*, 8>& parts) {
+    for (std::size_t i = first; i < p.pieces.size(); ++i) {
+        const Piece& piece = p.pieces[i];
+        const Value* v = piece.kind == Piece::Kind::value ? &piece.value : piece.name.in(env);
+        if (!v) return msg::undefined_variable(piece.name.text);
+        parts.push_back(v);
     }
+    return std::nullopt;
+}
+
+Computed joined_text(const PreparedAssign& p, const Dict& env) {
+    SmallVector<const Value*, 8> parts;
+    if (auto error = joined_parts(p, env, 0, parts)) return fail(std::move(*error));
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i]->is_text()) size += parts[i]->text().size();
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        append_printed_form(out, *parts[i]);
     return {Value(std::move(out)), std::nullopt};
+}
+
+// `s = s and …` where only this variable holds its text: the parts are appended to it where it
+// stands, so building a text in a loop costs its length once instead of once per pass. False
+// when the text is shared or not a text; nothing has changed then.
+bool append_in_place(const PreparedAssign& p, Dict& env, std::optional<std::string>& error) {
+    Value* target = env.find(p.target.text, p.target.hash, p.target.hint);
+    std::string* text = target ? target->unique_text() : nullptr;
+    if (!text) return false;
+    SmallVector<const Value*, 8> parts;
+    if ((error = joined_parts(p, env, 1, parts))) return true;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        append_printed_form(*text, *parts[i]);
+    return true;
 }
 
 Computed list_value(const PreparedAssign& p, const Dict& env) {
@@ -222,6 +256,11 @@ Computed right_hand_value(const PreparedAssign& p, const Dict& env) {
 Outcome _exec_assign(const Node& node, Exec& exec) {
     const auto& p = prepared<PreparedAssign>(node, [&] { return prepare(node); });
     auto guard = exec.lock();
+    if (p.appends) {
+        std::optional<std::string> error;
+        if (append_in_place(p, *exec.env, error))
+            return error ? Outcome::error(std::move(*error)) : Outcome::ok();
+    }
     Computed c = right_hand_value(p, *exec.env);
     if (c.error) return Outcome::error(std::move(*c.error));
     p.target.set(*exec.env, std::move(c.value));

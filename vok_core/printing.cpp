@@ -276,6 +276,13 @@ std::string printed_form(const Value& value) {
     return out;
 }
 
+void append_printed_form(std::string& out, const Value& value) {
+    if (value.is_text())
+        out += value.text();
+    else
+        Printer(out).printed(value);
+}
+
 std::string literal_form(const Value& value) {
     std::string out;
     Printer(out).literal(value);

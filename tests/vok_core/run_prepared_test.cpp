@@ -47,6 +47,16 @@ TEST(RunPrepared, ValuesThatChangeKindBetweenPasses) {
          "1073741823 | 536870911", ""},
         {"list shared by two names", "a = [1]\nb = a\nfor(2):\n    /str/b/and/2\n    print(str a)",
          "1,2 | 1,2,2", ""},
+        // A text grown where it stands must never change what other holders see.
+        {"text grown in a loop while a copy and a list keep earlier texts",
+         "n = 1\ns = \"a\"\nfor(3):\n    s = s and \"b\" and n\n    t = s\n    L = [s]\n    s = s and \"!\"\n"
+         "print(t)\nprint(str L)\nprint(s)",
+         "ab1!b1!b1 | ab1!b1!b1 | ab1!b1!b1!", ""},
+        {"text joined with itself", "s = \"ab\"\nfor(2):\n    s = s and \"-\" and s\nprint(s)",
+         "ab-ab-ab-ab", ""},
+        {"text grown from a number, then a part that is missing",
+         "s = 5\nfor(2):\n    s = s and \"x\"\nprint(s)\ns = s and nope\nprint(s)", "5xx",
+         "[第 6 行] 变量 'nope' 未定义"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

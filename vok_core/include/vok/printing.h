@@ -9,6 +9,8 @@
 namespace vok {
 
 std::string printed_form(const Value& value);
+// Appends what printed_form gives, without a copy of its own.
+void append_printed_form(std::string& out, const Value& value);
 std::string literal_form(const Value& value);
 // The shortest text that reads back as the same fraction, always marked as a fraction.
 std::string fraction_form(double value);

@@ -74,9 +74,10 @@ class Value {
     Value(std::int64_t i) : kind_(Kind::whole), bits_(static_cast<std::uint64_t>(i)) {}
     Value(double d) : kind_(Kind::fraction), bits_(std::bit_cast<std::uint64_t>(d)) {}
     Value(BigIntPtr b);  // normalises: a big number that fits 64 bits becomes inline
-    Value(std::string_view s) : Value(std::make_shared<const std::string>(s)) {}
+    Value(std::string_view s) : Value(std::string(s)) {}
     Value(const char* s) : Value(std::string_view(s)) {}
-    Value(std::string&& s) : Value(std::make_shared<const std::string>(std::move(s))) {}
+    Value(std::string&& s)
+        : kind_(Kind::text), own_text_(true), text_(std::make_shared<std::string>(std::move(s))) {}
     Value(const std::string& s) : Value(std::string_view(s)) {}
     Value(TextPtr t) : kind_(Kind::text), text_(std::move(t)) {}
     Value(ListPtr l) : kind_(Kind::list), list_(std::move(l)) {}
@@ -86,13 +87,13 @@ class Value {
     Value(CallablePtr c) : kind_(Kind::callable), callable_(std::move(c)) {}
 
     // Inline kinds copy as one word; only the shared kinds touch a reference count.
-    Value(const Value& other) : kind_(other.kind_) {
+    Value(const Value& other) : kind_(other.kind_), own_text_(other.own_text_) {
         if (on_heap(kind_))
             copy_shared(other);
         else
             bits_ = other.bits_;
     }
-    Value(Value&& other) noexcept : kind_(other.kind_) {
+    Value(Value&& other) noexcept : kind_(other.kind_), own_text_(other.own_text_) {
         if (on_heap(kind_))
             move_shared(std::move(other));
         else
@@ -109,6 +110,7 @@ class Value {
         if (this == &other) return *this;
         if (!on_heap(kind_) && !on_heap(other.kind_)) {
             kind_ = other.kind_;
+            own_text_ = false;
             bits_ = other.bits_;
             return *this;
         }
@@ -147,6 +149,12 @@ class Value {
     double as_fraction() const { return expect(Kind::fraction), std::bit_cast<double>(bits_); }
     const std::string& text() const { return expect(Kind::text), *text_; }
     const TextPtr& text_ptr() const { return expect(Kind::text), text_; }
+    // The text to change in place, when this value is its only holder and the core made it;
+    // null otherwise. Appending to it is how `s = s and …` in a loop stays linear.
+    std::string* unique_text() {
+        if (kind_ != Kind::text || !own_text_ || text_.use_count() != 1) return nullptr;
+        return const_cast<std::string*>(text_.get());  // made as a non-const string (see above)
+    }
     List& list() const { return expect(Kind::list), *list_; }
     const ListPtr& list_ptr() const { return expect(Kind::list), list_; }
     Dict& dict() const { return expect(Kind::dict), *dict_; }
@@ -172,6 +180,7 @@ class Value {
     void drop_list() noexcept;
 
     Kind kind_ = Kind::none;
+    bool own_text_ = false;  // a text the core made itself, not const underneath
     union {
         std::uint64_t bits_ = 0;  // none, flag, small whole number, fraction
         BigIntPtr big_;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "exec_rules.h"
 #include "list_cycles.h"
@@ -70,33 +68,12 @@ StrRead read_of(const Node& node) {
 // The character at a code-point index, or nothing when the index is out of range.
 std::optional<std::string> character_at(std::string_view s, const Value& index) {
     if (!index.is_small() || index.as_small() < 0) return std::nullopt;
-    std::int64_t wanted = index.as_small();
-    for (std::size_t pos = 0; pos < s.size(); --wanted) {
-        const std::size_t start = pos;
-        text::next_code_point(s, pos);
-        if (wanted == 0) return std::string(s.substr(start, pos - start));
-    }
-    return std::nullopt;
-}
-
-std::string change_case(const std::string& s, bool upper) {
-    // ASCII letters map to ASCII letters alone, whatever the language: no need for ICU.
-    if (std::all_of(s.begin(), s.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out = s;
-        for (char& c : out)
-            if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) c ^= 0x20;
-        return out;
-    }
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
-    if (upper) {
-        u.toUpper(icu::Locale::getRoot());
-    } else {
-        u.toLower(icu::Locale::getRoot());
-    }
-    std::string out;
-    u.toUTF8String(out);
-    return out;
+    const std::size_t start =
+        text::code_point_offset(s, static_cast<std::size_t>(index.as_small()));
+    if (start == std::string_view::npos) return std::nullopt;
+    std::size_t end = start;
+    text::next_code_point(s, end);
+    return std::string(s.substr(start, end - start));
 }
 
 std::optional<std::string> mutate(const Node& node, Dict& env) {
@@ -109,7 +86,7 @@ std::optional<std::string> mutate(const Node& node, Dict& env) {
             const bool upper = node.kind() == StmtKind::STR_UPPER;
             if (!v->is_text())
                 return upper ? msg::not_text_for_upper(name) : msg::not_text_for_lower(name);
-            *v = Value(change_case(v->text(), upper));
+            *v = Value(text::change_case(v->text(), upper));
             return std::nullopt;
         }
         case StmtKind::STR_APPEND: {

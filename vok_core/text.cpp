@@ -37,9 +37,8 @@ std::size_t valid_sequence_length(std::string_view s, std::size_t pos) {
     if (overlong || surrogate || cp > 0x10FFFF) return 0;
     return len;
 }
-}  // namespace
 
-char32_t next_code_point(std::string_view s, std::size_t& pos) {
+char32_t decode_checked(std::string_view s, std::size_t& pos) {
     const std::size_t len = valid_sequence_length(s, pos);
     if (len == 0) {
         ++pos;
@@ -51,6 +50,33 @@ char32_t next_code_point(std::string_view s, std::size_t& pos) {
         cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
     pos += len;
     return cp;
+}
+}  // namespace
+
+char32_t next_code_point(std::string_view s, std::size_t& pos) {
+    // The common two- and three-byte forms whose every continuation byte may be any of 80..BF
+    // are decoded at once; every other lead byte takes the full check.
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    const auto continues = [&](std::size_t i) {
+        return pos + i < s.size() && (static_cast<unsigned char>(s[pos + i]) & 0xC0) == 0x80;
+    };
+    if (b0 >= 0xC2 && b0 <= 0xDF && continues(1)) {
+        const char32_t cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(s[pos + 1]) & 0x3Fu);
+        pos += 2;
+        return cp;
+    }
+    if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && continues(1) && continues(2)) {
+        const char32_t cp = ((b0 & 0x0Fu) << 12) |
+                            ((static_cast<unsigned char>(s[pos + 1]) & 0x3Fu) << 6) |
+                            (static_cast<unsigned char>(s[pos + 2]) & 0x3Fu);
+        pos += 3;
+        return cp;
+    }
+    return decode_checked(s, pos);
 }
 
 void append_utf8(std::string& out, char32_t cp) {
@@ -172,11 +198,33 @@ std::string ascii_lower(std::string_view s) {
     return out;
 }
 
+namespace {
+// Texts are valid UTF-8: every byte but a continuation byte starts a code point.
+bool starts_code_point(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+}  // namespace
+
 std::size_t code_point_count(std::string_view s) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; pos < s.size(); ++n)
-        next_code_point(s, pos);
+    for (char c : s)
+        n += starts_code_point(c);
     return n;
+}
+
+std::size_t code_point_offset(std::string_view s, std::size_t index) {
+    // Whole blocks are skipped by counting (a loop the compiler vectorises) while the code point
+    // lies beyond them; the last block is walked byte by byte.
+    constexpr std::size_t BLOCK = 64;
+    std::size_t pos = 0;
+    for (; pos + BLOCK <= s.size(); pos += BLOCK) {
+        const std::size_t in_block = code_point_count(s.substr(pos, BLOCK));
+        if (in_block > index) break;
+        index -= in_block;
+    }
+    for (; pos < s.size(); ++pos)
+        if (starts_code_point(s[pos]) && index-- == 0) return pos;
+    return std::string_view::npos;
 }
 
 namespace {

@@ -33,6 +33,10 @@ std::string_view rstrip(std::string_view s);
 std::string_view lstrip(std::string_view s);
 
 std::size_t code_point_count(std::string_view s);
+// Where the code point with this index starts, or npos when the text is shorter.
+std::size_t code_point_offset(std::string_view s, std::size_t index);
+// Upper or lower case by Unicode's full mappings ("straße" → "STRASSE").
+std::string change_case(std::string_view s, bool upper);
 // ASCII letters in lower case; every other character unchanged (names, keywords, attributes).
 std::string ascii_lower(std::string_view s);
 bool starts_with_cjk(std::string_view s);  // first character U+4E00..U+9FA5

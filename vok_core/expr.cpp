@@ -243,7 +243,24 @@ EvalResult compare(const Expr& e, const Dict& env, bool equal) {
     return value_of(Value(equal_values(left.value, right.value) == equal));
 }
 
+bool ordered(const Expr& e, double a, double b) {
+    return e.axis == '>' ? (e.or_equal ? a >= b : a > b) : (e.or_equal ? a <= b : a < b);
+}
+
+// Whole numbers compare as the doubles they become; those a double holds exactly compare
+// without the conversion. Nothing for any other pair.
+std::optional<bool> order_in_place(const Expr& e, const Dict& env) {
+    constexpr std::int64_t EXACT = std::int64_t{1} << 53;
+    const Value* right = in_place(*e.parts[0], env);
+    const Value* left = right ? env.find(e.name, e.hash, e.hint) : nullptr;
+    if (!left || !left->is_small() || !right->is_small()) return std::nullopt;
+    const std::int64_t a = left->as_small(), b = right->as_small();
+    if (a < -EXACT || a > EXACT || b < -EXACT || b > EXACT) return std::nullopt;
+    return e.axis == '>' ? (e.or_equal ? a >= b : a > b) : (e.or_equal ? a <= b : a < b);
+}
+
 EvalResult order(const Expr& e, const Dict& env) {
+    if (auto result = order_in_place(e, env)) return value_of(Value(*result));
     EvalResult right = evaluate(*e.parts[0], env);
     if (!right.ok()) return right;
     const Value* left = env.find(e.name, e.hash, e.hint);
@@ -253,9 +270,7 @@ EvalResult order(const Expr& e, const Dict& env) {
     if (!a || !b)
         return failed(msg::comparison_needs_numbers(e.text, e.name, literal_form(*left),
                                                     literal_form(right.value)));
-    const bool result =
-        e.axis == '>' ? (e.or_equal ? *a >= *b : *a > *b) : (e.or_equal ? *a <= *b : *a < *b);
-    return value_of(Value(result));
+    return value_of(Value(ordered(e, *a, *b)));
 }
 
 }  // namespace
@@ -332,6 +347,8 @@ std::optional<bool> PreparedExpr::test(const Dict& env, std::string& error) cons
         if (const Value* a = vok::in_place(*e.parts[0], env))
             if (const Value* b = vok::in_place(*e.parts[1], env))
                 return equal_values(*a, *b) == (e.kind == Expr::Kind::equal);
+    if (e.kind == Expr::Kind::ordering)
+        if (auto result = order_in_place(e, env)) return *result;
     EvalResult r = vok::evaluate(e, env);
     if (!r.ok()) {
         error = std::move(*r.error);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -262,12 +263,28 @@ class Dict {
     std::vector<std::string> keys() const;
 
   private:
-    // Names are short: comparing them in place beats a call to memcmp.
+    // Names are short: a few word-sized loads, overlapping at the end, compare them without a
+    // call to memcmp.
     static bool same_name(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (load<std::uint64_t>(a, i) != load<std::uint64_t>(b, i)) return false;
+            return load<std::uint64_t>(a, n - 8) == load<std::uint64_t>(b, n - 8);
+        }
+        if (n >= 4)
+            return load<std::uint32_t>(a, 0) == load<std::uint32_t>(b, 0) &&
+                   load<std::uint32_t>(a, n - 4) == load<std::uint32_t>(b, n - 4);
+        for (std::size_t i = 0; i < n; ++i)
             if (a[i] != b[i]) return false;
         return true;
+    }
+    template <class Word>
+    static Word load(std::string_view s, std::size_t at) {
+        Word w;
+        std::memcpy(&w, s.data() + at, sizeof w);
+        return w;
     }
     struct Slot {
         Slot(std::string_view k, Value v, std::size_t h) : key(k), value(std::move(v)), hash(h) {}

@@ -131,11 +131,25 @@ Outcome exec_import(const Node& node, Exec& exec) {
 
 }  // namespace
 
-Outcome exec_if(const Node& node, Exec& exec) {
+namespace {
+// The branch an `if` takes: 1 or 0, or -1 with `failed` set when its condition cannot be read.
+// Out of line, so that the frame an `if` keeps while its branch runs stays small.
+[[gnu::noinline]] int branch_of(const Node& node, Exec& exec, Outcome& failed) {
     std::string error;
     const std::optional<bool> holds = condition(node, exec, error);
-    if (!holds) return Outcome::error(std::move(error));
-    return _run_nodes(*holds ? *node.body() : *node.else_body(), exec);
+    if (!holds) {
+        failed = Outcome::error(std::move(error));
+        return -1;
+    }
+    return *holds ? 1 : 0;
+}
+}  // namespace
+
+Outcome exec_if(const Node& node, Exec& exec) {
+    Outcome failed = Outcome::ok();
+    const int branch = branch_of(node, exec, failed);
+    if (branch < 0) return failed;
+    return _run_nodes(branch ? *node.body() : *node.else_body(), exec);
 }
 
 Outcome exec_count_loop(const Node& node, Exec& exec) {

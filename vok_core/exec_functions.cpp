@@ -45,7 +45,7 @@ struct PreparedCall : Prepared {
     std::vector<Argument> arguments;
 };
 
-std::unique_ptr<const Prepared> prepare_call(const Node& call) {
+[[gnu::noinline]] std::unique_ptr<const Prepared> prepare_call(const Node& call) {
     auto p = std::make_unique<PreparedCall>();
     p->name = text_or_empty(call.get("name"));
     p->hash = Dict::hash_of(p->name);
@@ -92,7 +92,7 @@ class ParameterGuard {
         bool had_value;
     };
     Exec& exec_;
-    SmallVector<Saved, 4> saved_;  // most calls bind a few parameters: no allocation for them
+    SmallVector<Saved, 3> saved_;  // most calls bind a few parameters: no allocation for them
 };
 
 bool has_parameter(const List& params, std::string_view name) {
@@ -105,6 +105,22 @@ std::string parameter_list(const List& params) {
     return params.empty() ? std::string("无") : printed_form(Value::new_list(params));
 }
 
+[[gnu::noinline]] std::string no_such_parameter(const PreparedCall& call,
+                                                const PreparedCall::Argument& argument,
+                                                const List& declared) {
+    return msg::function_has_no_parameter(call.name, argument.param, parameter_list(declared));
+}
+
+// An argument that is more than a name or a literal.
+[[gnu::noinline]] std::optional<std::string> bind_evaluated(const PreparedCall& call,
+                                                            const PreparedCall::Argument& argument,
+                                                            ParameterGuard& params, Exec& exec) {
+    EvalResult r = argument.value->evaluate(*exec.env);
+    if (!r.ok()) return msg::argument_failed(call.name, argument.param, *r.error);
+    params.bind(argument, std::move(r.value));
+    return std::nullopt;
+}
+
 // Binds the call's arguments in written order; an error text when one cannot be bound.
 std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& def,
                                           ParameterGuard& params, Exec& exec) {
@@ -115,16 +131,13 @@ std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& 
     auto guard = exec.lock();
     for (const auto& argument : call.arguments) {
         if (!has_parameter(declared, argument.param))
-            return msg::function_has_no_parameter(call.name, argument.param,
-                                                  parameter_list(declared));
+            return no_such_parameter(call, argument, declared);
         if (const Value* v = argument.value->in_place(*exec.env)) {
             Value copy = *v;  // binding may move the entry `v` points at
             params.bind(argument, std::move(copy));
             continue;
         }
-        EvalResult r = argument.value->evaluate(*exec.env);
-        if (!r.ok()) return msg::argument_failed(call.name, argument.param, *r.error);
-        params.bind(argument, std::move(r.value));
+        if (auto error = bind_evaluated(call, argument, params, exec)) return error;
     }
     return std::nullopt;
 }
@@ -136,6 +149,14 @@ NodePtr definition_of(const PreparedCall& call, Exec& exec) {
     const Value* found =
         table && table->is_dict() ? table->dict().find(call.name, call.hash, call.hint) : nullptr;
     return found && found->is_node() ? found->node() : nullptr;
+}
+
+[[gnu::noinline]] Outcome not_defined(const PreparedCall& call) {
+    return Outcome::error(msg::function_not_defined(call.name));
+}
+
+[[gnu::noinline]] Outcome nested_too_deeply() {
+    return Outcome::failure(msg::calls_nested_too_deeply(MAX_CALL_DEPTH));
 }
 
 }  // namespace
@@ -151,9 +172,8 @@ Outcome exec_define(const Node& node, Exec& exec) {
 Outcome exec_call(const Node& node, Exec& exec) {
     const auto& call = prepared<PreparedCall>(node, [&] { return prepare_call(node); });
     NodePtr def = definition_of(call, exec);
-    if (!def) return Outcome::error(msg::function_not_defined(call.name));
-    if (exec.call_depth >= MAX_CALL_DEPTH)
-        return Outcome::failure(msg::calls_nested_too_deeply(MAX_CALL_DEPTH));
+    if (!def) return not_defined(call);
+    if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
     ParameterGuard params(exec);
     if (auto error = bind_arguments(call, *def, params, exec))
         return Outcome::error(std::move(*error));

@@ -21,6 +21,18 @@ bool is_glide(const Node& node) {
     return node.kind() == StmtKind::MOVE && truth(node.get("smooth", Value(false)));
 }
 
+[[gnu::noinline]] void pair_if_glide_then_wait(Node& node, const Node& next, Exec& exec) {
+    if (!is_glide(node) || next.kind() != StmtKind::WAIT) return;
+    auto guard = exec.lock();
+    pair_glide_with_wait(node, const_cast<Node&>(next));
+}
+
+[[gnu::noinline]] Outcome nested_too_deeply() {
+    return Outcome::failure(std::string(msg::NESTED_TOO_DEEPLY));
+}
+
+Outcome dispatch(const Node& node, Exec& exec);
+
 }  // namespace
 
 Outcome _as_err(const Node& node, Outcome outcome) {
@@ -30,22 +42,27 @@ Outcome _as_err(const Node& node, Outcome outcome) {
 
 Outcome _run_nodes(const NodeList& nodes, Exec& exec) {
     if (nodes.empty()) return Outcome::ok();  // an `if` without `else`, an empty handler
-    if (stack_nearly_full(STATEMENT_HEADROOM))
-        return Outcome::failure(std::string(msg::NESTED_TOO_DEEPLY));
+    if (stack_nearly_full(STATEMENT_HEADROOM)) return nested_too_deeply();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (exec.interrupted()) return Outcome::interrupt();
         Node& node = *nodes[i];
-        if (i + 1 < nodes.size() && is_glide(node) && nodes[i + 1]->kind() == StmtKind::WAIT) {
-            auto guard = exec.lock();
-            pair_glide_with_wait(node, *nodes[i + 1]);
-        }
-        Outcome outcome = _run_node(node, exec);
+        if (node.kind() == StmtKind::MOVE && i + 1 < nodes.size())
+            pair_if_glide_then_wait(node, *nodes[i + 1], exec);
+        // Dispatched here rather than through _run_node: one call frame less per nested
+        // statement list keeps deep recursion in the processor's caches.
+        Outcome outcome = dispatch(node, exec);
         if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
     }
     return Outcome::ok();
 }
 
 Outcome _run_node(const Node& node, Exec& exec) {
+    return dispatch(node, exec);
+}
+
+namespace {
+
+[[gnu::always_inline]] inline Outcome dispatch(const Node& node, Exec& exec) {
     switch (node.kind()) {
         case StmtKind::ASSIGN:
             return _exec_assign(node, exec);
@@ -100,6 +117,8 @@ Outcome _run_node(const Node& node, Exec& exec) {
             return run_library_statement(node, exec);
     }
 }
+
+}  // namespace
 
 void _emit_output(std::string text, std::optional<int> color, Exec& exec) {
     Value callback;

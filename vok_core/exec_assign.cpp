@@ -235,6 +235,23 @@ Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
     return fail(msg::undefined_variable(p.text));
 }
 
+// The counting step `a = a + 1` and its kin on small whole numbers, written straight into the
+// target; false (nothing written) for every other case, which the general rule then handles.
+bool small_sum_in_place(const PreparedAssign& p, Dict& env) {
+    const Value* operands[2];
+    for (int i = 0; i < 2; ++i) {
+        const Piece& piece = p.pieces[static_cast<std::size_t>(i)];
+        operands[i] = piece.kind == Piece::Kind::value ? &piece.value : piece.name.in(env);
+        if (!operands[i] || !operands[i]->is_small()) return false;
+    }
+    std::int64_t out;
+    const std::int64_t a = operands[0]->as_small(), b = operands[1]->as_small();
+    if (p.minus ? __builtin_sub_overflow(a, b, &out) : __builtin_add_overflow(a, b, &out))
+        return false;
+    p.target.set(env, Value(out));
+    return true;
+}
+
 Computed right_hand_value(const PreparedAssign& p, const Dict& env) {
     switch (p.rule) {
         case PreparedAssign::Rule::joined:
@@ -256,6 +273,8 @@ Computed right_hand_value(const PreparedAssign& p, const Dict& env) {
 Outcome _exec_assign(const Node& node, Exec& exec) {
     const auto& p = prepared<PreparedAssign>(node, [&] { return prepare(node); });
     auto guard = exec.lock();
+    if (p.rule == PreparedAssign::Rule::sum && small_sum_in_place(p, *exec.env))
+        return Outcome::ok();
     if (p.appends) {
         std::optional<std::string> error;
         if (append_in_place(p, *exec.env, error))

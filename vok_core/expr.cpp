@@ -325,11 +325,14 @@ const Expr& PreparedExpr::form(bool vokif) const {
     return *expected;
 }
 
+namespace {
+const std::size_t VOKIF_HASH = Dict::hash_of("_vokif");
+const Dict::Hint VOKIF_HINT;  // shared by every expression: the flag sits in one place per run
+}  // namespace
+
 const Expr& PreparedExpr::form_for(const Dict& env) const {
     if (!vokif_matters_) return form(false);
-    static const std::size_t vokif_hash = Dict::hash_of("_vokif");
-    static const Dict::Hint vokif_hint;
-    const Value* vokif = env.find("_vokif", vokif_hash, vokif_hint);
+    const Value* vokif = env.find("_vokif", VOKIF_HASH, VOKIF_HINT);
     return form(vokif && truth(*vokif));
 }
 

@@ -11,27 +11,30 @@ namespace vok {
 
 namespace {
 
-// What a plain print form captures, by group number.
+// What a plain print form captures, by group number. `lead` is the kind of character its
+// pattern requires first inside the parentheses: a quote, `s` of `str`, `i` of `int`, a name's
+// first letter, or a number's digit or sign.
 struct PrintForm {
     Regex re;
     int text = 0, ref = 0, index = 0, color = 0;
     bool str_mode = false;
+    char lead = 0;
 };
 
 #define N "([A-Za-z_][A-Za-z0-9_]*)"
 #define C "\\s*c\\s*=\\s*(\\d+)"
 const std::array<PrintForm, 10>& plain_forms() {
     static const std::array<PrintForm, 10> forms = {{
-        {Regex("^print\\s*\\(\\s*\"([^\"]*)\"\\s*\\)" C "\\s*$"), 1, 0, 0, 2},
-        {Regex("^print\\s*\\(\\s*\"([^\"]*)\"\\s*\\)\\s*$"), 1},
-        {Regex("^print\\s*\\(\\s*str\\s+" N "\\s*\\)" C "\\s*$"), 0, 1, 0, 2, true},
-        {Regex("^print\\s*\\(\\s*str\\s+" N "\\s*\\)\\s*$"), 0, 1, 0, 0, true},
-        {Regex("^print\\s*\\(\\s*int\\s+(\\d+)\\s+" N "\\s*\\)\\s*$"), 0, 2, 1},
-        {Regex("^print\\s*\\(\\s*int\\s+(\\d+)\\s+" N "\\s*\\)" C "\\s*$"), 0, 2, 1, 3},
-        {Regex("^print\\s*\\(\\s*" N "\\s*\\)\\s*$"), 0, 1},
-        {Regex("^print\\s*\\(\\s*" N "\\s*\\)" C "\\s*$"), 0, 1, 0, 2},
-        {Regex("^print\\s*\\(\\s*(-?\\d+(?:\\.\\d+)?)\\s*\\)" C "\\s*$"), 1, 0, 0, 2},
-        {Regex("^print\\s*\\(\\s*(-?\\d+(?:\\.\\d+)?)\\s*\\)\\s*$"), 1},
+        {Regex("^print\\s*\\(\\s*\"([^\"]*)\"\\s*\\)" C "\\s*$"), 1, 0, 0, 2, false, '"'},
+        {Regex("^print\\s*\\(\\s*\"([^\"]*)\"\\s*\\)\\s*$"), 1, 0, 0, 0, false, '"'},
+        {Regex("^print\\s*\\(\\s*str\\s+" N "\\s*\\)" C "\\s*$"), 0, 1, 0, 2, true, 's'},
+        {Regex("^print\\s*\\(\\s*str\\s+" N "\\s*\\)\\s*$"), 0, 1, 0, 0, true, 's'},
+        {Regex("^print\\s*\\(\\s*int\\s+(\\d+)\\s+" N "\\s*\\)\\s*$"), 0, 2, 1, 0, false, 'i'},
+        {Regex("^print\\s*\\(\\s*int\\s+(\\d+)\\s+" N "\\s*\\)" C "\\s*$"), 0, 2, 1, 3, false, 'i'},
+        {Regex("^print\\s*\\(\\s*" N "\\s*\\)\\s*$"), 0, 1, 0, 0, false, 'a'},
+        {Regex("^print\\s*\\(\\s*" N "\\s*\\)" C "\\s*$"), 0, 1, 0, 2, false, 'a'},
+        {Regex("^print\\s*\\(\\s*(-?\\d+(?:\\.\\d+)?)\\s*\\)" C "\\s*$"), 1, 0, 0, 2, false, '0'},
+        {Regex("^print\\s*\\(\\s*(-?\\d+(?:\\.\\d+)?)\\s*\\)\\s*$"), 1, 0, 0, 0, false, '0'},
     }};
     return forms;
 }
@@ -47,6 +50,12 @@ NodePtr print_node(std::optional<std::string_view> color, int line, std::vector<
 std::string_view rstrip_pattern_space(std::string_view s) {
     static const Regex space("\\s\\z");
     while (!s.empty()) {
+        const auto end = static_cast<unsigned char>(s.back());
+        if (end < 0x80) {  // ASCII: white space is the space and \t..\r, as for the pattern
+            if (end != ' ' && (end < '\t' || end > '\r')) break;
+            s.remove_suffix(1);
+            continue;
+        }
         std::size_t last = s.size() - 1;
         while (last > 0 && (static_cast<unsigned char>(s[last]) & 0xC0) == 0x80)
             --last;
@@ -89,11 +98,44 @@ Value whole_from_digits(std::string_view digits) {
     return v ? *v : Value(0);
 }
 
+// The first character inside `print(`, past ASCII white space; 0 when a non-ASCII character
+// comes first (it may be Unicode white space, which only the patterns know) or there is none.
+char lead_inside(std::string_view text) {
+    const auto ascii_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::size_t i = 5;  // past `print`
+    while (i < text.size() && ascii_space(text[i]))
+        ++i;
+    if (i >= text.size() || text[i] != '(') return 0;
+    ++i;
+    while (i < text.size() && ascii_space(text[i]))
+        ++i;
+    if (i >= text.size() || static_cast<unsigned char>(text[i]) >= 0x80) return 0;
+    return text[i];
+}
+
+// Whether a form may match a line whose first character inside the parentheses is `c`.
+bool may_lead(char lead, char c) {
+    if (c == 0) return true;  // unknown: let the pattern decide
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    switch (lead) {
+        case '"':
+            return c == '"';
+        case 's':
+        case 'i':
+            return c == lead;
+        case 'a':
+            return letter;
+        default:
+            return (c >= '0' && c <= '9') || c == '-';
+    }
+}
+
 NodePtr parse_plain_print(std::string_view text, int line) {
     if (!text.starts_with("print")) return nullptr;
+    const char lead = lead_inside(text);
     Match m;
     for (const PrintForm& form : plain_forms()) {
-        if (!form.re.match(text, m)) continue;
+        if (!may_lead(form.lead, lead) || !form.re.match(text, m)) continue;
         std::vector<Field> fields;
         if (form.text) {
             fields.emplace_back("text", Value(m[form.text]));
@@ -161,13 +203,14 @@ std::optional<Value> _parse_concat_parts(std::string_view text) {
         const std::string_view piece =
             text::strip(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
         if (piece.empty()) return std::nullopt;
+        static const std::size_t LIT = Dict::hash_of("lit"), REF = Dict::hash_of("ref");
         auto part = std::make_shared<Dict>();
         const bool quoted = piece.size() >= 2 && (piece.front() == '"' || piece.front() == '\'') &&
                             piece.back() == piece.front();
         if (quoted) {
-            part->set("lit", Value(piece.substr(1, piece.size() - 2)));
+            part->set("lit", LIT, Value(piece.substr(1, piece.size() - 2)));
         } else if (is_name(piece)) {
-            part->set("ref", Value(piece));
+            part->set("ref", REF, Value(piece));
         } else {
             return std::nullopt;
         }

@@ -69,6 +69,10 @@ TEST(ParsePrint, PlainForms) {
         // Text inside the quotes is never read as another form.
         {R"(print("x")  )", R"(PRINT@2{text="x"})"},
         {R"(print("a/m/b and c"))", R"(PRINT@2{text="a/m/b and c"})"},
+        // White space of any kind may stand before the first character inside.
+        {"print(\xE3\x80\x80\"hi\")", R"(PRINT@2{text="hi"})"},
+        {"print(\t\xE3\x80\x80str a)", R"(PRINT@2{ref="a",str_mode=true})"},
+        {"print(\xC2\xA0-5) c=31", R"(PRINT_C@2{text="-5",color=31})"},
     });
 }
 

@@ -47,7 +47,7 @@ struct Piece {
 struct PreparedAssign : Prepared {
     enum class Rule { joined, list, value, sum, copy } rule = Rule::copy;
     Name target{""};
-    bool appends = false;  // joined, starting with the target and not naming it again
+    bool appends = false;       // joined, starting with the target and not naming it again
     std::vector<Piece> pieces;  // joined parts, list items, or the two operands
     bool minus = false;
     Value value;       // value
@@ -146,8 +146,8 @@ std::unique_ptr<const Prepared> prepare(const Node& node) {
 }
 
 // The values of the joined parts from `first` on, or the error of the first one missing.
-std::optional<std::string> joined_parts(const PreparedAssign& p, const Dict& env,
-                                        std::size_t first, SmallVector<const Value*, 8>& parts) {
+std::optional<std::string> joined_parts(const PreparedAssign& p, const Dict& env, std::size_t first,
+                                        SmallVector<const Value*, 8>& parts) {
     for (std::size_t i = first; i < p.pieces.size(); ++i) {
         const Piece& piece = p.pieces[i];
         const Value* v = piece.kind == Piece::Kind::value ? &piece.value : piece.name.in(env);

@@ -52,8 +52,10 @@ struct PreparedCall : Prepared {
     const Value args = call.get("args");
     if (args.is_dict())
         args.dict().for_each([&](const std::string& param, const Value& text) {
-            p->arguments.push_back(
-                {param, Dict::hash_of(param), std::make_unique<PreparedExpr>(text_or_empty(text)), {}});
+            p->arguments.push_back({param,
+                                    Dict::hash_of(param),
+                                    std::make_unique<PreparedExpr>(text_or_empty(text)),
+                                    {}});
         });
     return p;
 }

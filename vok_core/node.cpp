@@ -77,12 +77,13 @@ const std::string& Node::kind_text(StmtKind kind) {
 }
 
 const NodeListPtr& Node::empty_node_list() {
-    static const auto* const empty = new NodeListPtr(std::make_shared<const NodeList>());
+    static const auto* const empty = new NodeListPtr(new_node_list());
     return *empty;
 }
 
 NodeList& Node::open(NodeListPtr& list) {
-    if (!list) list = new_node_list();
+    // The shared empty list may have been handed on (`set_body(other.body())`): never add to it.
+    if (!list || list == empty_node_list()) list = new_node_list();
     // Every list a statement holds was made changeable (new_node_list); readers get it const.
     return const_cast<NodeList&>(*list);
 }
@@ -101,7 +102,8 @@ Node::Node(StmtKind kind, int line, std::vector<Field> fields) : kind_(kind), li
 
 Node::Node(std::string type, int line, std::vector<Field> fields)
     : Node(kind_from_name(type), line, std::move(fields)) {
-    if (kind_ == StmtKind::library) library_type_ = std::make_unique<const std::string>(std::move(type));
+    if (kind_ == StmtKind::library)
+        library_type_ = std::make_unique<const std::string>(std::move(type));
 }
 
 namespace {

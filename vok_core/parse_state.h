@@ -46,8 +46,8 @@ struct ImportFlags {
 };
 
 struct ParseState {
-    std::string source;               // the program's text, mended; `lines` point into it
-    std::deque<std::string> merged;   // the texts of merged popup blocks, which `lines` point to
+    std::string source;              // the program's text, mended; `lines` point into it
+    std::deque<std::string> merged;  // the texts of merged popup blocks, which `lines` point to
     std::vector<SourceLine> lines;
     std::vector<LineEntry> flat;
     std::vector<Diagnostic> diagnostics;

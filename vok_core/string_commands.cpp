@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "exec_rules.h"
 #include "list_cycles.h"
 #include "messages.h"

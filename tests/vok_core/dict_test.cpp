@@ -18,7 +18,8 @@ TEST(Dict, KeepsOrderAndFindsEveryKeyWhileGrowingAndShrinking) {
     std::vector<std::string> names;
     for (int i = 0; i < 40; ++i) {
         // Names of every length up to 20, some differing only in their last character.
-        names.push_back(std::string(static_cast<std::size_t>(i % 20 + 1), 'n') + char('a' + i / 20));
+        names.push_back(std::string(static_cast<std::size_t>(i % 20 + 1), 'n') +
+                        char('a' + i / 20));
         d.set(names.back(), Value(i));
         for (int k = 0; k <= i; ++k) {
             const Value* v = d.find(names[static_cast<std::size_t>(k)]);

@@ -16,6 +16,10 @@ TEST(Model, StatementListsAreOwnUnlessGiven) {
     EXPECT_TRUE(b->else_body()->empty());
     b->open_else_body().push_back(Node::make(StmtKind::ELSE, 6));
     EXPECT_TRUE(a->else_body()->empty()) << "the empty list a statement shows is never changed";
+    NodePtr c = Node::make(StmtKind::IF, 7);
+    c->set_body(a->else_body());  // the shared empty list, handed on
+    c->open_body().push_back(Node::make(StmtKind::ELSE, 8));
+    EXPECT_TRUE(a->else_body()->empty());
 
     auto shared = new_node_list();
     NodePtr multi = Node::make(StmtKind::MULTI, 6, {{"body", Value(shared)}});

@@ -49,8 +49,8 @@ TEST(RunPrepared, ValuesThatChangeKindBetweenPasses) {
          "1,2 | 1,2,2", ""},
         // A text grown where it stands must never change what other holders see.
         {"text grown in a loop while a copy and a list keep earlier texts",
-         "n = 1\ns = \"a\"\nfor(3):\n    s = s and \"b\" and n\n    t = s\n    L = [s]\n    s = s and \"!\"\n"
-         "print(t)\nprint(str L)\nprint(s)",
+         "n = 1\ns = \"a\"\nfor(3):\n    s = s and \"b\" and n\n    t = s\n    L = [s]\n"
+         "    s = s and \"!\"\nprint(t)\nprint(str L)\nprint(s)",
          "ab1!b1!b1 | ab1!b1!b1 | ab1!b1!b1!", ""},
         {"text joined with itself", "s = \"ab\"\nfor(2):\n    s = s and \"-\" and s\nprint(s)",
          "ab-ab-ab-ab", ""},

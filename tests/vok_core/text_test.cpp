@@ -52,11 +52,11 @@ TEST(Text, DecodingStopsAtEveryInvalidByte) {
     // Each case: the bytes, and the code points read from them one after another.
     const std::vector<std::pair<std::string, std::u32string>> cases = {
         {"a\xC3\xA9\xE4\xB8\x96\xF0\x9F\x98\x80", U"a\u00E9\u4E16\U0001F600"},
-        {"\xE0\x80\x80", U"\uFFFD\uFFFD\uFFFD"},                  // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},                  // a surrogate
-        {"\xE4\xB8", U"\uFFFD\uFFFD"},                              // cut short
-        {"\xC3(", U"\uFFFD("},                                        // no continuation
-        {"\xC1\xBF\xEF\xBF\xBF", U"\uFFFD\uFFFD\uFFFF"},        // overlong, then U+FFFF
+        {"\xE0\x80\x80", U"\uFFFD\uFFFD\uFFFD"},          // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},          // a surrogate
+        {"\xE4\xB8", U"\uFFFD\uFFFD"},                    // cut short
+        {"\xC3(", U"\uFFFD("},                            // no continuation
+        {"\xC1\xBF\xEF\xBF\xBF", U"\uFFFD\uFFFD\uFFFF"},  // overlong, then U+FFFF
     };
     for (const auto& [bytes, expected] : cases) {
         std::u32string read;

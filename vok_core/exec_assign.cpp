@@ -205,20 +205,21 @@ Computed list_value(const PreparedAssign& p, const Dict& env) {
     return {Value::new_list(std::move(items)), std::nullopt};
 }
 
-Computed sum(const PreparedAssign& p, const Dict& env) {
-    const Value* operands[2];
-    for (int i = 0; i < 2; ++i) {
+// The two operands of a sum in place; the first one missing is left null.
+void sum_operands(const PreparedAssign& p, const Dict& env, const Value* (&operands)[2]) {
+    for (std::size_t i = 0; i < 2; ++i) {
         const Piece& piece = p.pieces[i];
         operands[i] = piece.kind == Piece::Kind::value ? &piece.value : piece.name.in(env);
-        if (!operands[i]) return fail(msg::undefined_variable(piece.name.text));
+        if (!operands[i]) return;
     }
-    // The fast path of counting loops: two small whole numbers that do not overflow.
-    if (operands[0]->is_small() && operands[1]->is_small()) {
-        std::int64_t out;
-        const std::int64_t a = operands[0]->as_small(), b = operands[1]->as_small();
-        if (!(p.minus ? __builtin_sub_overflow(a, b, &out) : __builtin_add_overflow(a, b, &out)))
-            return {Value(out), std::nullopt};
-    }
+}
+
+// Small whole numbers go through small_sum_in_place first; this is every other sum.
+Computed sum(const PreparedAssign& p, const Dict& env) {
+    const Value* operands[2] = {nullptr, nullptr};
+    sum_operands(p, env, operands);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (!operands[i]) return fail(msg::undefined_variable(p.pieces[i].name.text));
     auto result = p.minus ? subtract_numbers(*operands[0], *operands[1])
                           : add_numbers(*operands[0], *operands[1]);
     if (!result) return fail(std::string(msg::ARITHMETIC_NEEDS_NUMBERS));
@@ -238,12 +239,10 @@ Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
 // The counting step `a = a + 1` and its kin on small whole numbers, written straight into the
 // target; false (nothing written) for every other case, which the general rule then handles.
 bool small_sum_in_place(const PreparedAssign& p, Dict& env) {
-    const Value* operands[2];
-    for (int i = 0; i < 2; ++i) {
-        const Piece& piece = p.pieces[static_cast<std::size_t>(i)];
-        operands[i] = piece.kind == Piece::Kind::value ? &piece.value : piece.name.in(env);
-        if (!operands[i] || !operands[i]->is_small()) return false;
-    }
+    const Value* operands[2] = {nullptr, nullptr};
+    sum_operands(p, env, operands);
+    if (!operands[0] || !operands[1] || !operands[0]->is_small() || !operands[1]->is_small())
+        return false;
     std::int64_t out;
     const std::int64_t a = operands[0]->as_small(), b = operands[1]->as_small();
     if (p.minus ? __builtin_sub_overflow(a, b, &out) : __builtin_add_overflow(a, b, &out))

@@ -243,7 +243,8 @@ EvalResult compare(const Expr& e, const Dict& env, bool equal) {
     return value_of(Value(equal_values(left.value, right.value) == equal));
 }
 
-bool ordered(const Expr& e, double a, double b) {
+template <class Number>
+bool ordered(const Expr& e, Number a, Number b) {
     return e.axis == '>' ? (e.or_equal ? a >= b : a > b) : (e.or_equal ? a <= b : a < b);
 }
 
@@ -256,7 +257,7 @@ std::optional<bool> order_in_place(const Expr& e, const Dict& env) {
     if (!left || !left->is_small() || !right->is_small()) return std::nullopt;
     const std::int64_t a = left->as_small(), b = right->as_small();
     if (a < -EXACT || a > EXACT || b < -EXACT || b > EXACT) return std::nullopt;
-    return e.axis == '>' ? (e.or_equal ? a >= b : a > b) : (e.or_equal ? a <= b : a < b);
+    return ordered(e, a, b);
 }
 
 EvalResult order(const Expr& e, const Dict& env) {

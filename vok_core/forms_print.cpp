@@ -196,6 +196,7 @@ RowResult parse_print_guards(std::string_view text, int line) {
 
 std::optional<Value> _parse_concat_parts(std::string_view text) {
     if (text.find("and") == std::string_view::npos) return std::nullopt;
+    static const std::size_t LIT = Dict::hash_of("lit"), REF = Dict::hash_of("ref");
     List parts;
     std::size_t start = 0;
     while (true) {
@@ -203,7 +204,6 @@ std::optional<Value> _parse_concat_parts(std::string_view text) {
         const std::string_view piece =
             text::strip(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
         if (piece.empty()) return std::nullopt;
-        static const std::size_t LIT = Dict::hash_of("lit"), REF = Dict::hash_of("ref");
         auto part = std::make_shared<Dict>();
         const bool quoted = piece.size() >= 2 && (piece.front() == '"' || piece.front() == '\'') &&
                             piece.back() == piece.front();

@@ -1,7 +1,5 @@
 #include "string_commands.h"
 
-#include <algorithm>
-
 #include "exec_rules.h"
 #include "list_cycles.h"
 #include "messages.h"

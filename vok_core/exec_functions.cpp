@@ -1,4 +1,6 @@
 // Function definitions and calls.
+#include <atomic>
+#include <utility>
 #include <vector>
 
 #include "exec_rules.h"
@@ -43,6 +45,10 @@ struct PreparedCall : Prepared {
     Dict::Hint table_hint;   // where the function table sits in the environment
     Dict::Hint params_hint;  // where a definition keeps its parameter list
     std::vector<Argument> arguments;
+    // The parameter list last found to declare every argument, so that calling the same
+    // definition again skips the check: its definition's layout and the list itself.
+    mutable std::atomic<std::uint64_t> checked_layout{0};
+    mutable std::atomic<const List*> checked_params{nullptr};
 };
 
 [[gnu::noinline]] std::unique_ptr<const Prepared> prepare_call(const Node& call) {
@@ -69,32 +75,34 @@ class ParameterGuard {
         auto guard = exec_.lock();
         for (std::size_t i = saved_.size(); i-- > 0;) {
             Saved& s = saved_[i];
+            const PreparedCall::Argument& a = *s.argument;
             if (s.had_value)
-                exec_.env->set(s.argument->param, s.argument->hash, std::move(s.old),
-                               s.argument->hint);
+                exec_.env->set(a.param, a.hash, std::move(s.old), a.hint);
             else
-                exec_.env->erase(s.argument->param, s.argument->hash);
+                exec_.env->erase(a.param, a.hash, a.hint);
         }
     }
     ParameterGuard(const ParameterGuard&) = delete;
     ParameterGuard& operator=(const ParameterGuard&) = delete;
 
-    // Called with the host lock held.
+    // Called with the host lock held. `value` is a copy: binding may move the entries of the
+    // environment it came from.
     void bind(const PreparedCall::Argument& argument, Value value) {
         bool added = false;
         Value& slot = exec_.env->find_or_add(argument.param, argument.hash, argument.hint, added);
-        saved_.push_back({&argument, added ? Value() : std::move(slot), !added});
-        slot = std::move(value);
+        saved_.emplace_back(&argument, std::exchange(slot, std::move(value)), !added);
     }
 
   private:
     struct Saved {
+        Saved(const PreparedCall::Argument* a, Value o, bool had)
+            : argument(a), old(std::move(o)), had_value(had) {}
         const PreparedCall::Argument* argument;
         Value old;
         bool had_value;
     };
     Exec& exec_;
-    SmallVector<Saved, 3> saved_;  // most calls bind a few parameters: no allocation for them
+    SmallVector<Saved, 6> saved_;  // most calls bind a few parameters: no allocation for them
 };
 
 bool has_parameter(const List& params, std::string_view name) {
@@ -123,20 +131,33 @@ std::string parameter_list(const List& params) {
     return std::nullopt;
 }
 
-// Binds the call's arguments in written order; an error text when one cannot be bound.
-std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& def,
-                                          ParameterGuard& params, Exec& exec) {
+// The error of the first argument the definition has no parameter for, checked once for each
+// definition a call meets.
+std::optional<std::string> undeclared_argument(const PreparedCall& call, const Node& def) {
     const Value* params_value = def.fields().find("params", PARAMS_HASH, call.params_hint);
     static const List no_params;
     const List& declared =
         params_value && params_value->is_list() ? params_value->list() : no_params;
-    auto guard = exec.lock();
-    for (const auto& argument : call.arguments) {
+    const std::uint64_t layout = def.fields().layout();
+    if (call.checked_layout.load(std::memory_order_relaxed) == layout &&
+        call.checked_params.load(std::memory_order_relaxed) == &declared)
+        return std::nullopt;
+    for (const auto& argument : call.arguments)
         if (!has_parameter(declared, argument.param))
             return no_such_parameter(call, argument, declared);
+    call.checked_layout.store(layout, std::memory_order_relaxed);
+    call.checked_params.store(&declared, std::memory_order_relaxed);
+    return std::nullopt;
+}
+
+// Binds the call's arguments in written order; an error text when one cannot be bound.
+std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& def,
+                                          ParameterGuard& params, Exec& exec) {
+    auto guard = exec.lock();
+    if (auto error = undeclared_argument(call, def)) return error;
+    for (const auto& argument : call.arguments) {
         if (const Value* v = argument.value->in_place(*exec.env)) {
-            Value copy = *v;  // binding may move the entry `v` points at
-            params.bind(argument, std::move(copy));
+            params.bind(argument, *v);
             continue;
         }
         if (auto error = bind_evaluated(call, argument, params, exec)) return error;

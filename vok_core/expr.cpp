@@ -217,13 +217,6 @@ EvalResult chain_value(const Expr& e, const Dict& env, bool stop_on) {
 
 }  // namespace
 
-// A literal's value or a defined variable's, read in place; null for anything else.
-const Value* in_place(const Expr& e, const Dict& env) {
-    if (e.kind == Expr::Kind::literal) return &e.value;
-    if (e.kind == Expr::Kind::variable) return env.find(e.name, e.hash, e.hint);
-    return nullptr;
-}
-
 namespace {
 
 bool equal_values(const Value& a, const Value& b) {
@@ -334,14 +327,14 @@ const Dict::Hint VOKIF_HINT;  // shared by every expression: the flag sits in on
 const Expr& PreparedExpr::form_for(const Dict& env) const {
     if (!vokif_matters_) return form(false);
     const Value* vokif = env.find("_vokif", VOKIF_HASH, VOKIF_HINT);
-    return form(vokif && truth(*vokif));
+    return form(vokif && (vokif->is_bool() ? vokif->as_bool() : truth(*vokif)));
 }
 
 EvalResult PreparedExpr::evaluate(const Dict& env) const {
     return vok::evaluate(form_for(env), env);
 }
 
-const Value* PreparedExpr::in_place(const Dict& env) const {
+const Value* PreparedExpr::in_place_slowly(const Dict& env) const {
     return vok::in_place(form_for(env), env);
 }
 

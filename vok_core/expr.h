@@ -36,7 +36,11 @@ using ExprPtr = std::unique_ptr<const Expr>;
 ExprPtr compile_expr(std::string_view expr, bool vokif);
 EvalResult evaluate(const Expr& expr, const Dict& env);
 // A literal's value or a defined variable's, read in place; null for any other expression.
-const Value* in_place(const Expr& expr, const Dict& env);
+inline const Value* in_place(const Expr& e, const Dict& env) {
+    if (e.kind == Expr::Kind::literal) return &e.value;
+    if (e.kind == Expr::Kind::variable) return env.find(e.name, e.hash, e.hint);
+    return nullptr;
+}
 
 // An expression text with its two prepared forms, made on first use; safe to share between
 // threads that run the same statements.
@@ -51,7 +55,12 @@ class PreparedExpr {
     EvalResult evaluate(const Dict& env) const;
     // The value in place when the text is a literal or a defined variable, else null (then
     // `evaluate` gives the value or the error). Valid until the environment changes.
-    const Value* in_place(const Dict& env) const;
+    const Value* in_place(const Dict& env) const {
+        if (!vokif_matters_)  // a name or a literal, read the same with or without the flag
+            if (const Expr* ready = forms_[0].load(std::memory_order_acquire))
+                return vok::in_place(*ready, env);
+        return in_place_slowly(env);
+    }
     // The truth of the value as a condition reads it; empty, with `error` set, when the text
     // cannot be evaluated. Comparisons of names and literals answer without copying values.
     std::optional<bool> test(const Dict& env, std::string& error) const;
@@ -60,6 +69,7 @@ class PreparedExpr {
   private:
     const Expr& form(bool vokif) const;
     const Expr& form_for(const Dict& env) const;  // the form `import vok-if` calls for
+    const Value* in_place_slowly(const Dict& env) const;
     std::string text_;
     // Whether `import vok-if` can change how the text reads: only with the words or/and or an
     // ordering sign in it. Otherwise the flag is not looked up at all.

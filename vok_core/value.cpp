@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "bigint.h"
 
@@ -49,13 +50,6 @@ void Value::copy_shared(const Value& other) {
     with_shared(other, [this](const auto& from) {
         using Ptr = std::remove_cvref_t<decltype(from)>;
         ::new (static_cast<void*>(&bits_)) Ptr(from);
-    });
-}
-
-void Value::move_shared(Value&& other) noexcept {
-    with_shared(other, [this](auto& from) {
-        using Ptr = std::remove_cvref_t<decltype(from)>;
-        ::new (static_cast<void*>(&bits_)) Ptr(std::move(from));
     });
 }
 
@@ -150,6 +144,57 @@ std::optional<std::int64_t> fits_int64(const mpz_class& v) {
 
 // --- Dict -------------------------------------------------------------------------------
 
+namespace {
+// Layout stamps: unique among the mappings alive at once. Each thread takes a block at a time,
+// so making mappings on several threads does not contend on the counter.
+std::atomic<std::uint64_t> next_stamp_block{1};
+constexpr std::uint64_t STAMP_BLOCK = 4096;
+}  // namespace
+
+std::uint64_t Dict::new_stamp() {
+    constexpr std::uint64_t STAMP_MASK = ~std::uint64_t{0} >> PLACE_BITS;
+    thread_local std::uint64_t next = 0, end = 0;
+    while (true) {
+        if (next == end) {
+            next = next_stamp_block.fetch_add(STAMP_BLOCK, std::memory_order_relaxed);
+            end = next + STAMP_BLOCK;
+        }
+        const std::uint64_t stamp = next++ & STAMP_MASK;
+        if (stamp != 0) return stamp;  // 0 is what an unused hint holds
+    }
+}
+
+Dict::Dict(const Dict& other) : stamp_(new_stamp()) {
+    reserve(other.live_);
+    for (const Slot& slot : other.entries_)
+        if (slot.live) add(slot.key, slot.hash, slot.value);
+}
+
+Dict::Dict(Dict&& other) noexcept
+    : entries_(std::move(other.entries_)),
+      table_(std::move(other.table_)),
+      live_(std::exchange(other.live_, 0)),
+      stamp_(std::exchange(other.stamp_, new_stamp())) {
+    other.entries_.clear();
+    other.table_.clear();
+}
+
+Dict& Dict::operator=(const Dict& other) {
+    if (this != &other) *this = Dict(other);
+    return *this;
+}
+
+Dict& Dict::operator=(Dict&& other) noexcept {
+    if (this == &other) return *this;
+    entries_ = std::move(other.entries_);
+    table_ = std::move(other.table_);
+    live_ = std::exchange(other.live_, 0);
+    stamp_ = std::exchange(other.stamp_, new_stamp());
+    other.entries_.clear();
+    other.table_.clear();
+    return *this;
+}
+
 std::size_t Dict::small_index(std::string_view key, std::size_t hash) const {
     for (std::size_t n = 0; n < entries_.size(); ++n)
         if (entries_[n].hash == hash && same_name(entries_[n].key, key)) return n;
@@ -161,7 +206,6 @@ std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint32_t at = table_[i];
         if (at == 0) return std::string_view::npos;
-        if (at == TOMBSTONE) continue;
         const Slot& slot = entries_[at - 1];
         if (slot.hash == hash && same_name(slot.key, key)) return i;
     }
@@ -173,13 +217,18 @@ std::size_t Dict::index_of(std::string_view key, std::size_t hash) const {
     return place == std::string_view::npos ? place : table_[place] - 1;
 }
 
-const Value* Dict::find(std::string_view key, std::size_t hash) const {
+std::size_t Dict::live_index(std::string_view key, std::size_t hash) const {
     const std::size_t index = index_of(key, hash);
+    return index != std::string_view::npos && entries_[index].live ? index : std::string_view::npos;
+}
+
+const Value* Dict::find(std::string_view key, std::size_t hash) const {
+    const std::size_t index = live_index(key, hash);
     return index == std::string_view::npos ? nullptr : &entries_[index].value;
 }
 
 Value* Dict::find(std::string_view key, std::size_t hash) {
-    const std::size_t index = index_of(key, hash);
+    const std::size_t index = live_index(key, hash);
     return index == std::string_view::npos ? nullptr : &entries_[index].value;
 }
 
@@ -188,117 +237,85 @@ Value Dict::get(std::string_view key, Value fallback) const {
     return v ? *v : std::move(fallback);
 }
 
-void Dict::set(std::string_view key, std::size_t hash, Value value) {
-    if (Value* v = find(key, hash))
-        *v = std::move(value);
-    else
-        add(key, hash, std::move(value));
-}
-
-Value& Dict::find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added) {
-    const std::uint32_t at = hint.get();
-    if (at < entries_.size()) {
-        Slot& slot = entries_[at];
-        added = false;
-        if (slot.live && slot.hash == hash && same_name(slot.key, key)) return slot.value;
-    }
-    if (is_small()) {
-        if (const std::size_t n = small_index(key, hash); n != std::string_view::npos) {
-            added = false;
-            hint.set(n);
-            return entries_[n].value;
-        }
-        added = true;
-        Value& made = add(key, hash, Value());
-        hint.set(entries_.size() - 1);
-        return made;
-    }
-    // One probe finds the entry or the free place a new one goes to.
-    if ((used_places_ + 1) * 2 > table_.size()) rebuild(std::max<std::size_t>(8, live_ * 4));
-    const std::size_t mask = table_.size() - 1;
-    std::size_t free_place = std::string_view::npos;
-    std::size_t i = hash & mask;
-    for (;; i = (i + 1) & mask) {
-        const std::uint32_t entry = table_[i];
-        if (entry == 0) break;
-        if (entry == TOMBSTONE) {
-            if (free_place == std::string_view::npos) free_place = i;
-            continue;
-        }
-        Slot& slot = entries_[entry - 1];
-        if (slot.hash == hash && same_name(slot.key, key)) {
-            added = false;
-            hint.set(entry - 1);
-            return slot.value;
-        }
-    }
-    if (free_place == std::string_view::npos) {
-        free_place = i;
-        ++used_places_;
-    }
-    entries_.emplace_back(key, Value(), hash);
-    table_[free_place] = static_cast<std::uint32_t>(entries_.size());
-    ++live_;
-    added = true;
-    hint.set(entries_.size() - 1);
-    return entries_.back().value;
-}
-
-Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
-    if (is_small() && entries_.size() < SMALL) {
-        entries_.emplace_back(key, std::move(value), hash);
+Value& Dict::revive(Slot& slot, bool& added) {
+    added = !slot.live;
+    if (added) {
+        slot.live = true;
         ++live_;
-        return entries_.back().value;
     }
-    // At most half the places in use (tombstones count): misses stay short.
-    if ((used_places_ + 1) * 2 > table_.size()) rebuild(std::max<std::size_t>(8, live_ * 4));
-    const std::size_t mask = table_.size() - 1;
-    std::size_t i = hash & mask;
-    while (table_[i] != 0 && table_[i] != TOMBSTONE)
-        i = (i + 1) & mask;
-    if (table_[i] == 0) ++used_places_;
-    entries_.emplace_back(key, std::move(value), hash);
-    table_[i] = static_cast<std::uint32_t>(entries_.size());
-    ++live_;
-    return entries_.back().value;
+    return slot.value;
+}
+
+void Dict::set(std::string_view key, std::size_t hash, Value value) {
+    const std::size_t index = index_of(key, hash);
+    if (index == std::string_view::npos) {
+        add(key, hash, std::move(value));
+        return;
+    }
+    bool added = false;
+    revive(entries_[index], added) = std::move(value);
+}
+
+Value& Dict::find_or_add_slowly(std::string_view key, std::size_t hash, const Hint& hint,
+                               bool& added) {
+    if (Slot* slot = hinted(hash, hint)) return revive(*slot, added);
+    if (const std::size_t index = index_of(key, hash); index != std::string_view::npos) {
+        remember(index, hint);
+        return revive(entries_[index], added);
+    }
+    added = true;
+    Value& made = add(key, hash, Value());
+    remember(entries_.size() - 1, hint);
+    return made;
 }
 
 Value* Dict::find_and_remember(std::string_view key, std::size_t hash, const Hint& hint) {
     const std::size_t index = index_of(key, hash);
     if (index == std::string_view::npos) return nullptr;
-    hint.set(index);
-    return &entries_[index].value;
+    remember(index, hint);  // a dead place too: the next lookup answers "absent" at once
+    Slot& slot = entries_[index];
+    return slot.live ? &slot.value : nullptr;
+}
+
+Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
+    make_room();
+    entries_.emplace_back(key, std::move(value), hash);
+    ++live_;
+    if (!is_small()) {
+        const std::size_t mask = table_.size() - 1;
+        std::size_t i = hash & mask;
+        while (table_[i] != 0)
+            i = (i + 1) & mask;
+        table_[i] = static_cast<std::uint32_t>(entries_.size());
+    }
+    return entries_.back().value;
+}
+
+// Dead places are dropped once they outnumber the live ones; a table is kept at most half full.
+void Dict::make_room() {
+    const std::size_t places = entries_.size();
+    if (places >= SMALL && live_ * 2 < places) drop_dead();
+    if (is_small() && entries_.size() < SMALL) return;
+    if ((entries_.size() + 1) * 2 > table_.size())
+        lay_out_table(std::max<std::size_t>(16, (live_ + 1) * 4));
 }
 
 bool Dict::erase(std::string_view key, std::size_t hash) {
-    if (is_small()) {  // every entry is live: the entry just goes
-        const std::size_t index = small_index(key, hash);
-        if (index == std::string_view::npos) return false;
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-        --live_;
-        return true;
-    }
-    const std::size_t place = place_of(key, hash);
-    if (place == std::string_view::npos) return false;
-    const std::size_t index = table_[place] - 1;
-    const std::size_t mask = table_.size() - 1;
-    // A place whose successor is free ends no probe chain: it can be freed outright. Parameters
-    // come and go with every call, so this keeps the table from filling with tombstones.
-    if (table_[(place + 1) & mask] == 0) {
-        table_[place] = 0;
-        --used_places_;
-    } else {
-        table_[place] = TOMBSTONE;
-    }
+    const std::size_t index = live_index(key, hash);
+    if (index == std::string_view::npos) return false;
+    entries_[index].live = false;
+    entries_[index].value = Value();
     --live_;
-    if (index + 1 == entries_.size()) {
-        entries_.pop_back();  // the newest entry, as a parameter usually is
-    } else {
-        entries_[index].live = false;
-        entries_[index].value = Value();
-    }
-    if (entries_.size() > 16 && live_ * 2 < entries_.size())
-        rebuild(std::max<std::size_t>(8, live_ * 4));
+    return true;
+}
+
+bool Dict::erase(std::string_view key, std::size_t hash, const Hint& hint) {
+    Slot* slot = hinted(hash, hint);
+    if (!slot) return erase(key, hash);
+    if (!slot->live) return false;
+    slot->live = false;
+    slot->value = Value();
+    --live_;
     return true;
 }
 
@@ -307,27 +324,23 @@ void Dict::reserve(std::size_t count) {
         entries_.reserve(count);
         return;
     }
-    if (entries_.empty() && table_.empty()) {  // a new mapping: lay out the table at once
-        std::size_t size = 8;
-        while (size < count * 2)
-            size *= 2;
-        table_.assign(size, 0);
-    } else if (count * 2 > table_.size()) {
-        rebuild(count * 2);
-    }
+    if (count * 2 > table_.size()) lay_out_table(count * 2);
     entries_.reserve(count);
 }
 
-// Drops erased entries and lays the table out afresh with room for growth.
-void Dict::rebuild(std::size_t capacity) {
-    std::size_t size = 8;
+// Keeps the live places only, in order: a new layout, so every hint made so far goes stale.
+void Dict::drop_dead() {
+    if (live_ == entries_.size()) return;
+    std::erase_if(entries_, [](const Slot& slot) { return !slot.live; });
+    stamp_ = new_stamp();
+    if (!is_small()) lay_out_table(table_.size());
+}
+
+// Lays the table out afresh over the places as they stand; the places themselves stay.
+void Dict::lay_out_table(std::size_t capacity) {
+    std::size_t size = 16;
     while (size < capacity)
         size *= 2;
-    std::vector<Slot> kept;
-    kept.reserve(live_ + 1);
-    for (Slot& slot : entries_)
-        if (slot.live) kept.push_back(std::move(slot));
-    entries_ = std::move(kept);
     table_.assign(size, 0);
     const std::size_t mask = size - 1;
     for (std::size_t n = 0; n < entries_.size(); ++n) {
@@ -336,7 +349,6 @@ void Dict::rebuild(std::size_t capacity) {
             i = (i + 1) & mask;
         table_[i] = static_cast<std::uint32_t>(n + 1);
     }
-    used_places_ = entries_.size();
 }
 
 std::vector<std::string> Dict::keys() const {

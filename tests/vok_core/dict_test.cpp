@@ -35,24 +35,50 @@ TEST(Dict, KeepsOrderAndFindsEveryKeyWhileGrowingAndShrinking) {
         EXPECT_EQ(d.contains(names[static_cast<std::size_t>(i)]), i % 2 == 1) << i;
 }
 
-TEST(Dict, SmallMappingsEraseInPlaceAndHintsStayChecked) {
+TEST(Dict, ErasedKeysComeBackInTheirPlaceAndHintsFollowTheLayout) {
     Dict d;
     for (const char* key : {"a", "bb", "ccc", "dddd"})
         d.set(key, Value(key));
-    const Dict::Hint hint;
+    const Dict::Hint ccc, bb;
     bool added = false;
-    d.find_or_add("ccc", Dict::hash_of("ccc"), hint, added);
+    d.find_or_add("ccc", Dict::hash_of("ccc"), ccc, added);
     EXPECT_FALSE(added);
-    EXPECT_TRUE(d.erase("bb"));  // moves "ccc" to where "bb" was: the hint is now stale
+    EXPECT_TRUE(d.erase("bb", Dict::hash_of("bb"), bb));
+    EXPECT_FALSE(d.erase("bb", Dict::hash_of("bb"), bb));
     EXPECT_EQ(keys_of(d), "a ccc dddd ");
-    const Value* found = d.find("dddd", Dict::hash_of("dddd"), hint);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->text(), "dddd");
-    Value& made = d.find_or_add("e", Dict::hash_of("e"), hint, added);
+    EXPECT_EQ(d.find("bb", Dict::hash_of("bb"), bb), nullptr);
+    EXPECT_EQ(d.find("ccc", Dict::hash_of("ccc"), ccc)->text(), "ccc");
+    Value& back = d.find_or_add("bb", Dict::hash_of("bb"), bb, added);
     EXPECT_TRUE(added);
-    made = Value(5);
-    EXPECT_EQ(keys_of(d), "a ccc dddd e ");
-    EXPECT_EQ(d.get("e").as_small(), 5);
+    back = Value(2);
+    EXPECT_EQ(keys_of(d), "a bb ccc dddd ");  // where it was before
+    EXPECT_EQ(d.size(), 4u);
+}
+
+TEST(Dict, HintsGoStaleWhenPlacesMoveOrTheMappingIsCopied) {
+    Dict d;
+    const Dict::Hint last;
+    d.set("keep", Value(1));
+    for (int i = 0; i < 30; ++i)
+        d.set("gone" + std::to_string(i), Value(i));
+    d.set("last", Value(7));
+    ASSERT_EQ(d.find("last", Dict::hash_of("last"), last)->as_small(), 7);
+    for (int i = 0; i < 30; ++i)
+        d.erase("gone" + std::to_string(i));
+    d.set("new", Value(8));  // dead places outnumber live ones: they are dropped
+    EXPECT_EQ(keys_of(d), "keep last new ");
+    EXPECT_EQ(d.find("last", Dict::hash_of("last"), last)->as_small(), 7);
+
+    Dict copy = d;
+    copy.erase("last");
+    copy.set("other", Value(9));
+    EXPECT_EQ(copy.find("last", Dict::hash_of("last"), last), nullptr);
+    EXPECT_EQ(d.find("last", Dict::hash_of("last"), last)->as_small(), 7);
+
+    Dict moved = std::move(copy);
+    EXPECT_EQ(keys_of(moved), "keep new other ");
+    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): left empty on purpose
+    EXPECT_EQ(copy.find("keep"), nullptr);
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ TEST(RunPrepared, ValuesThatChangeKindBetweenPasses) {
         {"function redefined between calls",
          "/def/(g)#print(\"old\")\nfor(2):\n    def g\n    /def/(g)#print(\"new\")", "old | new",
          ""},
+        {"function redefined with other parameters between passes of one call",
+         "/def/(g)/v/a#print(a)\nfor(2):\n    def g /a=1\n    /def/(g)/v/b#print(b)", "1",
+         "[第 4 行] Argument error. 参数错误（给多了或给少了）。 函数 'g' 没有参数 'a'（可用参数: "
+         "['b']）"},
         {"parameter that hides a variable, read on both sides of the call",
          "v = 1\n/def/(f)/v/v#print(v)\nfor(2):\n    def f /v=7\n    print(v)", "7 | 1 | 7 | 1",
          ""},

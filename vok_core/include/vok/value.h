@@ -94,12 +94,7 @@ class Value {
         else
             bits_ = other.bits_;
     }
-    Value(Value&& other) noexcept : kind_(other.kind_), own_text_(other.own_text_) {
-        if (on_heap(kind_))
-            move_shared(std::move(other));
-        else
-            bits_ = other.bits_;
-    }
+    Value(Value&& other) noexcept { take(other); }
     Value& operator=(const Value& other) {
         if (this != &other) {
             Value copy(other);
@@ -109,14 +104,13 @@ class Value {
     }
     Value& operator=(Value&& other) noexcept {
         if (this == &other) return *this;
-        if (!on_heap(kind_) && !on_heap(other.kind_)) {
-            kind_ = other.kind_;
-            own_text_ = false;
-            bits_ = other.bits_;
-            return *this;
+        if (on_heap(kind_)) {
+            // The old value goes only after the new one is in place: `other` may live inside it.
+            Value old(std::move(*this));
+            take(other);
+        } else {
+            take(other);
         }
-        this->~Value();
-        ::new (this) Value(std::move(other));
         return *this;
     }
     ~Value() {
@@ -176,7 +170,13 @@ class Value {
     template <class Self, class F>
     static void with_shared(Self& self, F&& f);
     void copy_shared(const Value& other);
-    void move_shared(Value&& other) noexcept;
+    // Moves `other` here by its bytes and leaves it none. Every kind can move so: the shared
+    // pointers in the union keep no pointer to where they themselves are stored.
+    void take(Value& other) noexcept {
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Value));
+        other.kind_ = Kind::none;
+        other.own_text_ = false;
+    }
     void drop_shared() noexcept;
     void drop_list() noexcept;
 
@@ -196,8 +196,21 @@ class Value {
 
 // A mapping from names to values that remembers insertion order, as the environment, button
 // records and statement fields need (their order shows in JSON dumps and library views).
+//
+// A key keeps its place in `entries_` once it has one: erasing it only marks the place dead, and
+// setting it again brings the same place back. Places move only when dead ones are dropped, and
+// that gives the mapping a new layout stamp. A hint made under one stamp therefore names the
+// right place for as long as the stamp lasts — the reason parameters, which come and go with
+// every call, leave the hints of the names around them intact.
 class Dict {
   public:
+    Dict() : stamp_(new_stamp()) {}
+    Dict(const Dict& other);      // the live entries, in a layout of its own
+    Dict(Dict&& other) noexcept;  // takes the layout; `other` is left empty
+    Dict& operator=(const Dict& other);
+    Dict& operator=(Dict&& other) noexcept;
+    ~Dict() = default;
+
     // The hash the lookups use; statements keep the hash of each name they read.
     static std::size_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
@@ -205,43 +218,42 @@ class Dict {
     Value* find(std::string_view key) { return find(key, hash_of(key)); }
     const Value* find(std::string_view key, std::size_t hash) const;
     Value* find(std::string_view key, std::size_t hash);
-    // Where a name was found last time, kept by a statement that reads the name on every
-    // pass. A hint is only ever a guess: it is checked against the entry before it is used,
-    // so a stale one, or one from another mapping, just costs the ordinary lookup.
+    // Where one name was found last time, kept by a statement that reads the name on every
+    // pass: the mapping's layout stamp and the place. It is trusted only while the stamp is the
+    // mapping's own and the place holds the name's hash; otherwise the name is looked up and the
+    // hint renewed. A hint follows one name: each name a statement reads has its own.
     class Hint {
       public:
         Hint() = default;
-        Hint(const Hint& other) : index_(other.get()) {}
+        Hint(const Hint& other) : bits_(other.get()) {}
         Hint& operator=(const Hint& other) {
             set(other.get());
             return *this;
         }
-        std::uint32_t get() const { return index_.load(std::memory_order_relaxed); }
-        void set(std::size_t index) const {
-            index_.store(static_cast<std::uint32_t>(index), std::memory_order_relaxed);
-        }
+        std::uint64_t get() const { return bits_.load(std::memory_order_relaxed); }
+        void set(std::uint64_t bits) const { bits_.store(bits, std::memory_order_relaxed); }
 
       private:
-        mutable std::atomic<std::uint32_t> index_{~std::uint32_t{0}};
+        mutable std::atomic<std::uint64_t> bits_{0};  // no stamp is 0: matches nothing
     };
     const Value* find(std::string_view key, std::size_t hash, const Hint& hint) const {
         return const_cast<Dict*>(this)->find(key, hash, hint);
     }
     Value* find(std::string_view key, std::size_t hash, const Hint& hint) {
-        const std::uint32_t at = hint.get();
-        if (at < entries_.size()) {
-            Slot& slot = entries_[at];
-            if (slot.live && slot.hash == hash && same_name(slot.key, key)) return &slot.value;
-        }
+        if (Slot* slot = hinted(hash, hint)) return slot->live ? &slot->value : nullptr;
         return find_and_remember(key, hash, hint);
     }
     // The entry for `key`; a new one holding none when there was none (`added` says which).
-    Value& find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added);
+    Value& find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added) {
+        if (Slot* slot = hinted(hash, hint); slot && slot->live) {
+            added = false;
+            return slot->value;
+        }
+        return find_or_add_slowly(key, hash, hint, added);
+    }
     void set(std::string_view key, std::size_t hash, Value value, const Hint& hint) {
-        if (Value* v = find(key, hash, hint))
-            *v = std::move(value);
-        else
-            set(key, hash, std::move(value));
+        bool added = false;
+        find_or_add(key, hash, hint, added) = std::move(value);
     }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     Value get(std::string_view key, Value fallback = {}) const;
@@ -249,10 +261,14 @@ class Dict {
     void set(std::string_view key, std::size_t hash, Value value);
     bool erase(std::string_view key) { return erase(key, hash_of(key)); }
     bool erase(std::string_view key, std::size_t hash);
+    bool erase(std::string_view key, std::size_t hash, const Hint& hint);
     // Room for `count` entries without growing, for mappings whose size is known up front.
     void reserve(std::size_t count);
     std::size_t size() const { return live_; }
     bool empty() const { return live_ == 0; }
+    // Names where the entries stand now: no two mappings alive share it, and it changes when
+    // entries move. What was worked out from a mapping can be kept as long as this holds.
+    std::uint64_t layout() const { return stamp_; }
 
     // Live entries in insertion order.
     template <class F>
@@ -291,26 +307,44 @@ class Dict {
         std::string key;
         Value value;
         std::size_t hash;
-        bool live = true;
+        bool live = true;  // false: erased, the place kept for the key's return
     };
-    // Up to SMALL entries a mapping has no table: a statement's fields, a button record or a
-    // short program's variables are found by a scan, and every entry is live. A larger one uses
-    // open addressing over `entries_`: 0 is a free place, TOMBSTONE a place whose entry was
-    // erased, any other number the entry's index plus one.
+    // A hint packs the stamp above the place; mappings with more places go unhinted.
+    static constexpr unsigned PLACE_BITS = 20;
+    static constexpr std::uint64_t PLACE_MASK = (std::uint64_t{1} << PLACE_BITS) - 1;
+    static std::uint64_t new_stamp();
+    Slot* hinted(std::size_t hash, const Hint& hint) {
+        const std::uint64_t bits = hint.get();
+        if ((bits >> PLACE_BITS) != stamp_) return nullptr;
+        Slot& slot = entries_[bits & PLACE_MASK];
+        return slot.hash == hash ? &slot : nullptr;
+    }
+    void remember(std::size_t index, const Hint& hint) const {
+        if (index <= PLACE_MASK) hint.set(stamp_ << PLACE_BITS | index);
+    }
+    // Up to SMALL places a mapping has no table: a statement's fields, a button record or a
+    // short program's variables are found by a scan. A larger one uses open addressing over
+    // `entries_`: 0 is a free place, any other number a place's index plus one.
     static constexpr std::size_t SMALL = 8;
-    static constexpr std::uint32_t TOMBSTONE = ~std::uint32_t{0};
     bool is_small() const { return table_.empty(); }
     std::size_t small_index(std::string_view key, std::size_t hash) const;  // npos when absent
     std::size_t place_of(std::string_view key, std::size_t hash) const;     // npos when absent
-    std::size_t index_of(std::string_view key, std::size_t hash) const;     // npos when absent
+    // The key's place, live or dead; npos when it has none.
+    std::size_t index_of(std::string_view key, std::size_t hash) const;
+    std::size_t live_index(std::string_view key, std::size_t hash) const;
     Value* find_and_remember(std::string_view key, std::size_t hash, const Hint& hint);
-    Value& add(std::string_view key, std::size_t hash, Value value);  // key known to be absent
-    void rebuild(std::size_t capacity);
+    Value& find_or_add_slowly(std::string_view key, std::size_t hash, const Hint& hint,
+                              bool& added);
+    Value& revive(Slot& slot, bool& added);
+    Value& add(std::string_view key, std::size_t hash, Value value);  // key known to have no place
+    void make_room();                                                   // before adding a place
+    void drop_dead();                                                   // a new layout
+    void lay_out_table(std::size_t capacity);
 
     std::vector<Slot> entries_;
     std::vector<std::uint32_t> table_;
     std::size_t live_ = 0;
-    std::size_t used_places_ = 0;  // live entries and tombstones
+    std::uint64_t stamp_;
 };
 
 // The text a value holds, or the empty text for any other kind.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "vok/run.h"
 
@@ -46,6 +47,15 @@ class [[nodiscard]] Outcome {
     std::unique_ptr<std::string> message_;
 };
 
+// A parameter a running call bound, with the value it hid; put back when the call ends.
+struct SavedParameter {
+    const std::string* name;
+    std::size_t hash;
+    const Dict::Hint* hint;
+    Value old;
+    bool had_value;
+};
+
 // One run's (or one handler's) shared state.
 struct Exec {
     DictPtr env;
@@ -56,6 +66,9 @@ struct Exec {
     ListPtr popups;
     const RunControl& control;
     int call_depth = 0;
+    // The parameters of every call under way, innermost last. Kept here rather than in each
+    // call's C++ frame, so that a level of recursion costs little stack.
+    std::vector<SavedParameter> saved_parameters;
 
     // The host lock, held while a statement works on shared state; empty without one.
     std::unique_lock<std::mutex> lock() const {

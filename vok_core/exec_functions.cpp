@@ -6,7 +6,6 @@
 #include "exec_rules.h"
 #include "expr.h"
 #include "messages.h"
-#include "small_vector.h"
 #include "vok/printing.h"
 
 namespace vok {
@@ -66,44 +65,43 @@ struct PreparedCall : Prepared {
     return p;
 }
 
-// Parameters bound by a call, put back as they were on every way out of it.
-class ParameterGuard {
-  public:
-    explicit ParameterGuard(Exec& exec) : exec_(exec) {}
-    ~ParameterGuard() {
-        if (saved_.empty()) return;
-        auto guard = exec_.lock();
-        for (std::size_t i = saved_.size(); i-- > 0;) {
-            Saved& s = saved_[i];
-            const PreparedCall::Argument& a = *s.argument;
-            if (s.had_value)
-                exec_.env->set(a.param, a.hash, std::move(s.old), a.hint);
-            else
-                exec_.env->erase(a.param, a.hash, a.hint);
-        }
+// Puts back the parameters bound since the stack of saved ones was `base` long.
+[[gnu::noinline]] void restore_parameters(Exec& exec, std::size_t base) {
+    auto guard = exec.lock();
+    auto& saved = exec.saved_parameters;
+    while (saved.size() > base) {
+        SavedParameter& s = saved.back();
+        if (s.had_value)
+            exec.env->set(*s.name, s.hash, std::move(s.old), *s.hint);
+        else
+            exec.env->erase(*s.name, s.hash, *s.hint);
+        saved.pop_back();
     }
-    ParameterGuard(const ParameterGuard&) = delete;
-    ParameterGuard& operator=(const ParameterGuard&) = delete;
+}
 
-    // Called with the host lock held. `value` is a copy: binding may move the entries of the
-    // environment it came from.
-    void bind(const PreparedCall::Argument& argument, Value value) {
-        bool added = false;
-        Value& slot = exec_.env->find_or_add(argument.param, argument.hash, argument.hint, added);
-        saved_.emplace_back(&argument, std::exchange(slot, std::move(value)), !added);
+// The parameters a call binds, put back as they were on every way out of it.
+class ParameterScope {
+  public:
+    explicit ParameterScope(Exec& exec) : exec_(exec), base_(exec.saved_parameters.size()) {}
+    ~ParameterScope() {
+        if (exec_.saved_parameters.size() > base_) restore_parameters(exec_, base_);
     }
+    ParameterScope(const ParameterScope&) = delete;
+    ParameterScope& operator=(const ParameterScope&) = delete;
 
   private:
-    struct Saved {
-        Saved(const PreparedCall::Argument* a, Value o, bool had)
-            : argument(a), old(std::move(o)), had_value(had) {}
-        const PreparedCall::Argument* argument;
-        Value old;
-        bool had_value;
-    };
     Exec& exec_;
-    SmallVector<Saved, 6> saved_;  // most calls bind a few parameters: no allocation for them
+    std::size_t base_;
 };
+
+// Binds one parameter, saving what it hides. Called with the host lock held; `value` is a
+// copy, since binding may move the entries of the environment it came from.
+void bind(const PreparedCall::Argument& argument, Value value, Exec& exec) {
+    bool added = false;
+    Value& slot = exec.env->find_or_add(argument.param, argument.hash, argument.hint, added);
+    exec.saved_parameters.push_back({&argument.param, argument.hash, &argument.hint,
+                                     std::exchange(slot, std::move(value)), !added});
+}
 
 bool has_parameter(const List& params, std::string_view name) {
     for (const Value& p : params)
@@ -124,10 +122,10 @@ std::string parameter_list(const List& params) {
 // An argument that is more than a name or a literal.
 [[gnu::noinline]] std::optional<std::string> bind_evaluated(const PreparedCall& call,
                                                             const PreparedCall::Argument& argument,
-                                                            ParameterGuard& params, Exec& exec) {
+                                                            Exec& exec) {
     EvalResult r = argument.value->evaluate(*exec.env);
     if (!r.ok()) return msg::argument_failed(call.name, argument.param, *r.error);
-    params.bind(argument, std::move(r.value));
+    bind(argument, std::move(r.value), exec);
     return std::nullopt;
 }
 
@@ -150,19 +148,20 @@ std::optional<std::string> undeclared_argument(const PreparedCall& call, const N
     return std::nullopt;
 }
 
-// Binds the call's arguments in written order; an error text when one cannot be bound.
-std::optional<std::string> bind_arguments(const PreparedCall& call, const Node& def,
-                                          ParameterGuard& params, Exec& exec) {
+// Binds the call's arguments in written order. Out of line, so that the frame a call keeps
+// while its body runs stays small.
+[[gnu::noinline]] Outcome bind_arguments(const PreparedCall& call, const Node& def, Exec& exec) {
     auto guard = exec.lock();
-    if (auto error = undeclared_argument(call, def)) return error;
+    if (auto error = undeclared_argument(call, def)) return Outcome::error(std::move(*error));
     for (const auto& argument : call.arguments) {
         if (const Value* v = argument.value->in_place(*exec.env)) {
-            params.bind(argument, *v);
+            bind(argument, *v, exec);
             continue;
         }
-        if (auto error = bind_evaluated(call, argument, params, exec)) return error;
+        if (auto error = bind_evaluated(call, argument, exec))
+            return Outcome::error(std::move(*error));
     }
-    return std::nullopt;
+    return Outcome::ok();
 }
 
 // The definition a call names, looked up when the call runs: a later definition replaces it.
@@ -197,9 +196,8 @@ Outcome exec_call(const Node& node, Exec& exec) {
     NodePtr def = definition_of(call, exec);
     if (!def) return not_defined(call);
     if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
-    ParameterGuard params(exec);
-    if (auto error = bind_arguments(call, *def, params, exec))
-        return Outcome::error(std::move(*error));
+    ParameterScope params(exec);
+    if (Outcome bound = bind_arguments(call, *def, exec); !bound.is_ok()) return bound;
     ++exec.call_depth;
     Outcome outcome = _run_nodes(*def->body(), exec);
     --exec.call_depth;

@@ -26,13 +26,6 @@ class SmallVector {
             more_.push_back(std::move(item));
         }
     }
-    template <class... Args>
-    T& emplace_back(Args&&... args) {
-        if (inline_count_ < N)
-            return *::new (static_cast<void*>(inline_items() + inline_count_++))
-                T(std::forward<Args>(args)...);
-        return more_.emplace_back(std::forward<Args>(args)...);
-    }
     std::size_t size() const { return inline_count_ + more_.size(); }
     bool empty() const { return size() == 0; }
     T& operator[](std::size_t i) { return i < N ? inline_items()[i] : more_[i - N]; }

@@ -132,23 +132,24 @@ Outcome exec_import(const Node& node, Exec& exec) {
 }  // namespace
 
 namespace {
-// The branch an `if` takes: 1 or 0, or -1 with `failed` set when its condition cannot be read.
-// Out of line, so that the frame an `if` keeps while its branch runs stays small.
-[[gnu::noinline]] int branch_of(const Node& node, Exec& exec, Outcome& failed) {
+// An `if` whose condition needs evaluating. Out of line, so that the frame an `if` keeps while
+// its branch runs stays small.
+[[gnu::noinline]] Outcome exec_if_evaluated(const Node& node, Exec& exec) {
     std::string error;
     const std::optional<bool> holds = condition(node, exec, error);
-    if (!holds) {
-        failed = Outcome::error(std::move(error));
-        return -1;
-    }
-    return *holds ? 1 : 0;
+    if (!holds) return Outcome::error(std::move(error));
+    return _run_nodes(*holds ? *node.body() : *node.else_body(), exec);
 }
 }  // namespace
 
 Outcome exec_if(const Node& node, Exec& exec) {
-    Outcome failed = Outcome::ok();
-    const int branch = branch_of(node, exec, failed);
-    if (branch < 0) return failed;
+    const PreparedExpr& expr = expression(node, "condition");
+    int branch = -1;
+    {
+        auto guard = exec.lock();
+        branch = expr.decide(*exec.env);
+    }
+    if (branch < 0) return exec_if_evaluated(node, exec);
     return _run_nodes(branch ? *node.body() : *node.else_body(), exec);
 }
 

@@ -338,14 +338,32 @@ const Value* PreparedExpr::in_place_slowly(const Dict& env) const {
     return vok::in_place(form_for(env), env);
 }
 
-std::optional<bool> PreparedExpr::test(const Dict& env, std::string& error) const {
+int PreparedExpr::decide(const Dict& env) const {
     const Expr& e = form_for(env);
-    if (e.kind == Expr::Kind::equal || e.kind == Expr::Kind::not_equal)
-        if (const Value* a = vok::in_place(*e.parts[0], env))
-            if (const Value* b = vok::in_place(*e.parts[1], env))
-                return equal_values(*a, *b) == (e.kind == Expr::Kind::equal);
-    if (e.kind == Expr::Kind::ordering)
-        if (auto result = order_in_place(e, env)) return *result;
+    switch (e.kind) {
+        case Expr::Kind::literal:
+        case Expr::Kind::variable: {
+            const Value* v = vok::in_place(e, env);
+            return v ? truth(*v) : -1;
+        }
+        case Expr::Kind::equal:
+        case Expr::Kind::not_equal: {
+            const Value* a = vok::in_place(*e.parts[0], env);
+            const Value* b = a ? vok::in_place(*e.parts[1], env) : nullptr;
+            return b ? equal_values(*a, *b) == (e.kind == Expr::Kind::equal) : -1;
+        }
+        case Expr::Kind::ordering: {
+            const std::optional<bool> result = order_in_place(e, env);
+            return result ? *result : -1;
+        }
+        default:
+            return -1;
+    }
+}
+
+std::optional<bool> PreparedExpr::test(const Dict& env, std::string& error) const {
+    if (const int decided = decide(env); decided >= 0) return decided == 1;
+    const Expr& e = form_for(env);
     EvalResult r = vok::evaluate(e, env);
     if (!r.ok()) {
         error = std::move(*r.error);

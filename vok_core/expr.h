@@ -64,6 +64,9 @@ class PreparedExpr {
     // The truth of the value as a condition reads it; empty, with `error` set, when the text
     // cannot be evaluated. Comparisons of names and literals answer without copying values.
     std::optional<bool> test(const Dict& env, std::string& error) const;
+    // The same truth when names and literals decide it in place: 1 or 0; -1 when only `test`
+    // can tell (the condition needs evaluating, or cannot be read).
+    int decide(const Dict& env) const;
     const std::string& text() const { return text_; }
 
   private:

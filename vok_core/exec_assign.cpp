@@ -214,7 +214,7 @@ void sum_operands(const PreparedAssign& p, const Dict& env, const Value* (&opera
     }
 }
 
-// Small whole numbers go through small_sum_in_place first; this is every other sum.
+// Small whole numbers and fractions go through sum_in_place first; this is every other sum.
 Computed sum(const PreparedAssign& p, const Dict& env) {
     const Value* operands[2] = {nullptr, nullptr};
     sum_operands(p, env, operands);
@@ -236,18 +236,29 @@ Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
     return fail(msg::undefined_variable(p.text));
 }
 
-// The counting step `a = a + 1` and its kin on small whole numbers, written straight into the
-// target; false (nothing written) for every other case, which the general rule then handles.
-bool small_sum_in_place(const PreparedAssign& p, Dict& env) {
+// The counting step `a = a + 1` and its kin on small whole numbers and fractions, written
+// straight into the target; false (nothing written) for every other case, which the general
+// rule then handles.
+bool sum_in_place(const PreparedAssign& p, Dict& env) {
     const Value* operands[2] = {nullptr, nullptr};
     sum_operands(p, env, operands);
-    if (!operands[0] || !operands[1] || !operands[0]->is_small() || !operands[1]->is_small())
-        return false;
-    std::int64_t out;
-    const std::int64_t a = operands[0]->as_small(), b = operands[1]->as_small();
-    if (p.minus ? __builtin_sub_overflow(a, b, &out) : __builtin_add_overflow(a, b, &out))
-        return false;
-    p.target.set(env, Value(out));
+    if (!operands[0] || !operands[1]) return false;
+    const Value &a = *operands[0], &b = *operands[1];
+    if (a.is_small() && b.is_small()) {
+        std::int64_t out;
+        const std::int64_t x = a.as_small(), y = b.as_small();
+        if (p.minus ? __builtin_sub_overflow(x, y, &out) : __builtin_add_overflow(x, y, &out))
+            return false;
+        p.target.set(env, Value(out));
+        return true;
+    }
+    const auto fraction_or_small = [](const Value& v) { return v.is_fraction() || v.is_small(); };
+    if (!fraction_or_small(a) || !fraction_or_small(b)) return false;
+    const auto as_double = [](const Value& v) {
+        return v.is_fraction() ? v.as_fraction() : static_cast<double>(v.as_small());
+    };
+    const double x = as_double(a), y = as_double(b);
+    p.target.set(env, Value(p.minus ? x - y : x + y));
     return true;
 }
 
@@ -272,7 +283,7 @@ Computed right_hand_value(const PreparedAssign& p, const Dict& env) {
 Outcome _exec_assign(const Node& node, Exec& exec) {
     const auto& p = prepared<PreparedAssign>(node, [&] { return prepare(node); });
     auto guard = exec.lock();
-    if (p.rule == PreparedAssign::Rule::sum && small_sum_in_place(p, *exec.env))
+    if (p.rule == PreparedAssign::Rule::sum && sum_in_place(p, *exec.env))
         return Outcome::ok();
     if (p.appends) {
         std::optional<std::string> error;

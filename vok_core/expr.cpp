@@ -241,15 +241,32 @@ bool ordered(const Expr& e, Number a, Number b) {
     return e.axis == '>' ? (e.or_equal ? a >= b : a > b) : (e.or_equal ? a <= b : a < b);
 }
 
-// Whole numbers compare as the doubles they become; those a double holds exactly compare
-// without the conversion. Nothing for any other pair.
+// A small whole number or a fraction as the double a comparison reads it as.
+bool as_double(const Value& v, double& d) {
+    if (v.is_small()) {
+        d = static_cast<double>(v.as_small());
+        return true;
+    }
+    if (v.is_fraction()) {
+        d = v.as_fraction();
+        return true;
+    }
+    return false;
+}
+
+// Numbers compare as the doubles they become; whole numbers a double holds exactly compare
+// without the conversion, to the same answer. Nothing for any other pair.
 std::optional<bool> order_in_place(const Expr& e, const Dict& env) {
     constexpr std::int64_t EXACT = std::int64_t{1} << 53;
     const Value* right = in_place(*e.parts[0], env);
     const Value* left = right ? env.find(e.name, e.hash, e.hint) : nullptr;
-    if (!left || !left->is_small() || !right->is_small()) return std::nullopt;
-    const std::int64_t a = left->as_small(), b = right->as_small();
-    if (a < -EXACT || a > EXACT || b < -EXACT || b > EXACT) return std::nullopt;
+    if (!left) return std::nullopt;
+    if (left->is_small() && right->is_small()) {
+        const std::int64_t a = left->as_small(), b = right->as_small();
+        if (a >= -EXACT && a <= EXACT && b >= -EXACT && b <= EXACT) return ordered(e, a, b);
+    }
+    double a = 0, b = 0;
+    if (!as_double(*left, a) || !as_double(*right, b)) return std::nullopt;
     return ordered(e, a, b);
 }
 

@@ -1,8 +1,11 @@
 // Conditions and comparisons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "eval.h"
 #include "exec.h"
+#include "expr.h"
 #include "vok/printing.h"
 
 namespace vok {
@@ -133,6 +136,37 @@ TEST(Eval, CoordinateReads) {
     EXPECT_EQ(evaluate("Y ( ball ) ", env), "-3.5");
     EXPECT_EQ(evaluate("x(bat)", env), "!找不到按钮 'bat'");
     EXPECT_EQ(evaluate("x(ball)=12", env), "True");
+}
+
+// Statements read conditions of names and literals in place; what they decide must be what
+// evaluating the condition gives, for every kind of number and across 2**53.
+TEST(Eval, ConditionsDecidedInPlaceAgreeWithEvaluation) {
+    Dict env = sample_env(true);
+    env.set("big", Value(std::int64_t{9007199254740993}));  // 2**53 + 1: no double holds it
+    env.set("bigger", Value(std::int64_t{9007199254740994}));
+    env.set("yes", Value(true));
+    env.set("nan", Value(std::nan("")));
+    env.set("inf", Value(1e308 * 10));
+    for (const char* condition :
+         {"n > 6.5", "half < 1", "half >= 0.5", "n <= 7.0", "big > 9007199254740992.0",
+          "big < bigger", "big >= 9007199254740992", "bigger > big", "nan < 1", "nan >= nan",
+          "inf > big", "yes > 0", "five_text < 6", "n = 7.0", "half = \"0.5\"", "big = bigger",
+          "abc != \"abc\"", "one", "empty", "yes", "half", "0.0", "\"\"", "zz > 1", "zz"}) {
+        SCOPED_TRACE(condition);
+        const PreparedExpr prepared{std::string(condition)};
+        std::string error;
+        const std::optional<bool> tested = prepared.test(env, error);
+        const int decided = prepared.decide(env);
+        const EvalResult r = eval_expr(condition, env);
+        ASSERT_EQ(tested.has_value(), r.ok()) << error;
+        if (!r.ok()) {
+            EXPECT_EQ(error, *r.error);
+            EXPECT_EQ(decided, -1);
+            continue;
+        }
+        EXPECT_EQ(*tested, truth(r.value));
+        if (decided >= 0) EXPECT_EQ(decided == 1, truth(r.value));
+    }
 }
 
 TEST(Eval, SmartEquality) {

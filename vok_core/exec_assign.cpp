@@ -206,7 +206,8 @@ Computed list_value(const PreparedAssign& p, const Dict& env) {
 }
 
 // The two operands of a sum in place; the first one missing is left null.
-void sum_operands(const PreparedAssign& p, const Dict& env, const Value* (&operands)[2]) {
+[[gnu::always_inline]] inline void sum_operands(const PreparedAssign& p, const Dict& env,
+                                                const Value* (&operands)[2]) {
     for (std::size_t i = 0; i < 2; ++i) {
         const Piece& piece = p.pieces[i];
         operands[i] = piece.kind == Piece::Kind::value ? &piece.value : piece.name.in(env);

@@ -71,11 +71,13 @@ struct PreparedCall : Prepared {
     auto& saved = exec.saved_parameters;
     while (saved.size() > base) {
         SavedParameter& s = saved.back();
-        if (s.had_value)
-            exec.env->set(*s.name, s.hash, std::move(s.old), *s.hint);
-        else
+        if (s.had_value) {
+            bool added = false;
+            exec.env->find_or_add(*s.name, s.hash, *s.hint, added).swap(s.old);
+        } else {
             exec.env->erase(*s.name, s.hash, *s.hint);
-        saved.pop_back();
+        }
+        saved.pop_back();  // with the value the parameter had at the end
     }
 }
 
@@ -96,11 +98,13 @@ class ParameterScope {
 
 // Binds one parameter, saving what it hides. Called with the host lock held; `value` is a
 // copy, since binding may move the entries of the environment it came from.
-void bind(const PreparedCall::Argument& argument, Value value, Exec& exec) {
+[[gnu::always_inline]] inline void bind(const PreparedCall::Argument& argument, Value value,
+                                        Exec& exec) {
     bool added = false;
     Value& slot = exec.env->find_or_add(argument.param, argument.hash, argument.hint, added);
-    exec.saved_parameters.push_back({&argument.param, argument.hash, &argument.hint,
-                                     std::exchange(slot, std::move(value)), !added});
+    SavedParameter& saved = exec.saved_parameters.emplace_back(
+        &argument.param, argument.hash, &argument.hint, std::move(value), !added);
+    saved.old.swap(slot);  // the parameter takes the value, the record what it hid
 }
 
 bool has_parameter(const List& params, std::string_view name) {

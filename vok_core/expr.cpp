@@ -256,7 +256,7 @@ bool as_double(const Value& v, double& d) {
 
 // Numbers compare as the doubles they become; whole numbers a double holds exactly compare
 // without the conversion, to the same answer. Nothing for any other pair.
-std::optional<bool> order_in_place(const Expr& e, const Dict& env) {
+[[gnu::always_inline]] inline std::optional<bool> order_in_place(const Expr& e, const Dict& env) {
     constexpr std::int64_t EXACT = std::int64_t{1} << 53;
     const Value* right = in_place(*e.parts[0], env);
     const Value* left = right ? env.find(e.name, e.hash, e.hint) : nullptr;
@@ -341,7 +341,7 @@ const std::size_t VOKIF_HASH = Dict::hash_of("_vokif");
 const Dict::Hint VOKIF_HINT;  // shared by every expression: the flag sits in one place per run
 }  // namespace
 
-const Expr& PreparedExpr::form_for(const Dict& env) const {
+[[gnu::always_inline]] inline const Expr& PreparedExpr::form_for(const Dict& env) const {
     if (!vokif_matters_) return form(false);
     const Value* vokif = env.find("_vokif", VOKIF_HASH, VOKIF_HINT);
     return form(vokif && (vokif->is_bool() ? vokif->as_bool() : truth(*vokif)));

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -157,6 +158,14 @@ class Value {
     const NodePtr& node() const { return expect(Kind::node), node_; }
     const NodeListPtr& node_list() const { return expect(Kind::node_list), node_list_; }
     const Callable& callable() const { return expect(Kind::callable), *callable_; }
+
+    // Exchanges two values by their bytes (see `take`): no reference count changes hands.
+    void swap(Value& other) noexcept {
+        alignas(Value) std::byte held[sizeof(Value)];
+        std::memcpy(held, static_cast<const void*>(this), sizeof(Value));
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Value));
+        std::memcpy(static_cast<void*>(&other), held, sizeof(Value));
+    }
 
     // Same object for the shared kinds (lists, mappings, statements, callbacks).
     bool same_object(const Value& other) const;

@@ -73,11 +73,11 @@ struct PreparedCall : Prepared {
         SavedParameter& s = saved.back();
         if (s.had_value) {
             bool added = false;
-            exec.env->find_or_add(*s.name, s.hash, *s.hint, added).swap(s.old);
+            exec.env->find_or_add(*s.name, s.hash, *s.hint, added) = std::move(s.old);
         } else {
             exec.env->erase(*s.name, s.hash, *s.hint);
         }
-        saved.pop_back();  // with the value the parameter had at the end
+        saved.pop_back();
     }
 }
 
@@ -102,9 +102,9 @@ class ParameterScope {
                                         Exec& exec) {
     bool added = false;
     Value& slot = exec.env->find_or_add(argument.param, argument.hash, argument.hint, added);
-    SavedParameter& saved = exec.saved_parameters.emplace_back(
-        &argument.param, argument.hash, &argument.hint, std::move(value), !added);
-    saved.old.swap(slot);  // the parameter takes the value, the record what it hid
+    exec.saved_parameters.emplace_back(&argument.param, argument.hash, &argument.hint,
+                                       std::move(slot), !added);
+    slot = std::move(value);
 }
 
 bool has_parameter(const List& params, std::string_view name) {

@@ -159,14 +159,6 @@ class Value {
     const NodeListPtr& node_list() const { return expect(Kind::node_list), node_list_; }
     const Callable& callable() const { return expect(Kind::callable), *callable_; }
 
-    // Exchanges two values by their bytes (see `take`): no reference count changes hands.
-    void swap(Value& other) noexcept {
-        alignas(Value) std::byte held[sizeof(Value)];
-        std::memcpy(held, static_cast<const void*>(this), sizeof(Value));
-        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Value));
-        std::memcpy(static_cast<void*>(&other), held, sizeof(Value));
-    }
-
     // Same object for the shared kinds (lists, mappings, statements, callbacks).
     bool same_object(const Value& other) const;
 
@@ -181,8 +173,16 @@ class Value {
     void copy_shared(const Value& other);
     // Moves `other` here by its bytes and leaves it none. Every kind can move so: the shared
     // pointers in the union keep no pointer to where they themselves are stored.
+    // Field by field, as the fields were written: a value made just before moves without
+    // waiting on its own stores.
     void take(Value& other) noexcept {
-        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Value));
+        kind_ = other.kind_;
+        own_text_ = other.own_text_;
+        static_assert(sizeof(TextPtr) == 2 * sizeof(std::uint64_t));
+        std::uint64_t words[2];
+        std::memcpy(words, static_cast<const void*>(&other.bits_), sizeof(std::uint64_t));
+        std::memcpy(words + 1, reinterpret_cast<const char*>(&other.bits_) + 8, 8);
+        std::memcpy(static_cast<void*>(&bits_), words, sizeof words);
         other.kind_ = Kind::none;
         other.own_text_ = false;
     }

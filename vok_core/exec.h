@@ -70,12 +70,18 @@ struct Exec {
     // call's C++ frame, so that a level of recursion costs little stack.
     std::vector<SavedParameter> saved_parameters;
 
+    // What every statement asks of the host's controls, read out of them once.
+    const std::atomic<bool>& interrupt_flag =
+        control.interrupt ? *control.interrupt : NEVER_INTERRUPTED;
+    std::mutex* const host_lock = control.host_lock;
+
     // The host lock, held while a statement works on shared state; empty without one.
     std::unique_lock<std::mutex> lock() const {
-        return control.host_lock ? std::unique_lock(*control.host_lock)
-                                 : std::unique_lock<std::mutex>();
+        return host_lock ? std::unique_lock(*host_lock) : std::unique_lock<std::mutex>();
     }
-    bool interrupted() const { return control.interrupt && control.interrupt->load(); }
+    bool interrupted() const { return interrupt_flag.load(std::memory_order_relaxed); }
+
+    static inline const std::atomic<bool> NEVER_INTERRUPTED{false};
 };
 
 // The statement's prepared form of type P, made by `make` on first use.

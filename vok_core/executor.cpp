@@ -21,10 +21,14 @@ bool is_glide(const Node& node) {
     return node.kind() == StmtKind::MOVE && truth(node.get("smooth", Value(false)));
 }
 
-[[gnu::noinline]] void pair_if_glide_then_wait(Node& node, const Node& next, Exec& exec) {
-    if (!is_glide(node) || next.kind() != StmtKind::WAIT) return;
-    auto guard = exec.lock();
-    pair_glide_with_wait(node, const_cast<Node&>(next));
+// A move, paired first with the pause after it when it glides.
+[[gnu::noinline]] Outcome run_move(const NodeList& nodes, std::size_t i, Exec& exec) {
+    Node& node = *nodes[i];
+    if (i + 1 < nodes.size() && is_glide(node) && nodes[i + 1]->kind() == StmtKind::WAIT) {
+        auto guard = exec.lock();
+        pair_glide_with_wait(node, *nodes[i + 1]);
+    }
+    return exec_stage(node, exec);
 }
 
 [[gnu::noinline]] Outcome nested_too_deeply() {
@@ -43,14 +47,14 @@ Outcome _as_err(const Node& node, Outcome outcome) {
 Outcome _run_nodes(const NodeList& nodes, Exec& exec) {
     if (nodes.empty()) return Outcome::ok();  // an `if` without `else`, an empty handler
     if (stack_nearly_full(STATEMENT_HEADROOM)) return nested_too_deeply();
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const std::size_t count = nodes.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (exec.interrupted()) return Outcome::interrupt();
         Node& node = *nodes[i];
-        if (node.kind() == StmtKind::MOVE && i + 1 < nodes.size())
-            pair_if_glide_then_wait(node, *nodes[i + 1], exec);
         // Dispatched here rather than through _run_node: one call frame less per nested
         // statement list keeps deep recursion in the processor's caches.
-        Outcome outcome = dispatch(node, exec);
+        Outcome outcome = node.kind() == StmtKind::MOVE ? run_move(nodes, i, exec)
+                                                         : dispatch(node, exec);
         if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
     }
     return Outcome::ok();

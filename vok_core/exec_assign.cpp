@@ -281,11 +281,12 @@ Computed right_hand_value(const PreparedAssign& p, const Dict& env) {
 
 }  // namespace
 
-Outcome _exec_assign(const Node& node, Exec& exec) {
-    const auto& p = prepared<PreparedAssign>(node, [&] { return prepare(node); });
+namespace {
+
+// Every assignment but a sum of small numbers. Out of line, so that the counting step stays a
+// few instructions.
+[[gnu::noinline]] Outcome assign_generally(const PreparedAssign& p, Exec& exec) {
     auto guard = exec.lock();
-    if (p.rule == PreparedAssign::Rule::sum && sum_in_place(p, *exec.env))
-        return Outcome::ok();
     if (p.appends) {
         std::optional<std::string> error;
         if (append_in_place(p, *exec.env, error))
@@ -295,6 +296,17 @@ Outcome _exec_assign(const Node& node, Exec& exec) {
     if (c.error) return Outcome::error(std::move(*c.error));
     p.target.set(*exec.env, std::move(c.value));
     return Outcome::ok();
+}
+
+}  // namespace
+
+Outcome _exec_assign(const Node& node, Exec& exec) {
+    const auto& p = prepared<PreparedAssign>(node, [&] { return prepare(node); });
+    if (p.rule == PreparedAssign::Rule::sum) {
+        auto guard = exec.lock();
+        if (sum_in_place(p, *exec.env)) return Outcome::ok();
+    }
+    return assign_generally(p, exec);
 }
 
 }  // namespace vok

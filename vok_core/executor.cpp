@@ -53,8 +53,8 @@ Outcome _run_nodes(const NodeList& nodes, Exec& exec) {
         Node& node = *nodes[i];
         // Dispatched here rather than through _run_node: one call frame less per nested
         // statement list keeps deep recursion in the processor's caches.
-        Outcome outcome = node.kind() == StmtKind::MOVE ? run_move(nodes, i, exec)
-                                                         : dispatch(node, exec);
+        Outcome outcome =
+            node.kind() == StmtKind::MOVE ? run_move(nodes, i, exec) : dispatch(node, exec);
         if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
     }
     return Outcome::ok();

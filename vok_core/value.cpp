@@ -257,7 +257,7 @@ void Dict::set(std::string_view key, std::size_t hash, Value value) {
 }
 
 Value& Dict::find_or_add_slowly(std::string_view key, std::size_t hash, const Hint& hint,
-                               bool& added) {
+                                bool& added) {
     if (Slot* slot = hinted(hash, hint)) return revive(*slot, added);
     if (const std::size_t index = index_of(key, hash); index != std::string_view::npos) {
         remember(index, hint);

@@ -147,11 +147,31 @@ TEST(Eval, ConditionsDecidedInPlaceAgreeWithEvaluation) {
     env.set("yes", Value(true));
     env.set("nan", Value(std::nan("")));
     env.set("inf", Value(1e308 * 10));
-    for (const char* condition :
-         {"n > 6.5", "half < 1", "half >= 0.5", "n <= 7.0", "big > 9007199254740992.0",
-          "big < bigger", "big >= 9007199254740992", "bigger > big", "nan < 1", "nan >= nan",
-          "inf > big", "yes > 0", "five_text < 6", "n = 7.0", "half = \"0.5\"", "big = bigger",
-          "abc != \"abc\"", "one", "empty", "yes", "half", "0.0", "\"\"", "zz > 1", "zz"}) {
+    for (const char* condition : {"n > 6.5",
+                                  "half < 1",
+                                  "half >= 0.5",
+                                  "n <= 7.0",
+                                  "big > 9007199254740992.0",
+                                  "big < bigger",
+                                  "big >= 9007199254740992",
+                                  "bigger > big",
+                                  "nan < 1",
+                                  "nan >= nan",
+                                  "inf > big",
+                                  "yes > 0",
+                                  "five_text < 6",
+                                  "n = 7.0",
+                                  "half = \"0.5\"",
+                                  "big = bigger",
+                                  "abc != \"abc\"",
+                                  "one",
+                                  "empty",
+                                  "yes",
+                                  "half",
+                                  "0.0",
+                                  "\"\"",
+                                  "zz > 1",
+                                  "zz"}) {
         SCOPED_TRACE(condition);
         const PreparedExpr prepared{std::string(condition)};
         std::string error;

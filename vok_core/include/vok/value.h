@@ -105,13 +105,12 @@ class Value {
     }
     Value& operator=(Value&& other) noexcept {
         if (this == &other) return *this;
-        if (on_heap(kind_)) {
-            // The old value goes only after the new one is in place: `other` may live inside it.
-            Value old(std::move(*this));
+        if (!on_heap(kind_)) {
             take(other);
-        } else {
-            take(other);
+            return *this;
         }
+        Value old(std::move(*this));  // dropped once the new value is in: `other` may live in it
+        take(other);
         return *this;
     }
     ~Value() {
@@ -172,16 +171,17 @@ class Value {
     static void with_shared(Self& self, F&& f);
     void copy_shared(const Value& other);
     // Moves `other` here by its bytes and leaves it none. Every kind can move so: the shared
-    // pointers in the union keep no pointer to where they themselves are stored.
-    // Field by field, as the fields were written: a value made just before moves without
-    // waiting on its own stores.
+    // pointers in the union keep no pointer to where they themselves are stored. The bytes go
+    // word by word, as they were written, so that a value made just before moves without the
+    // processor waiting for its stores to land.
     void take(Value& other) noexcept {
+        static_assert(sizeof(TextPtr) == 2 * sizeof(std::uint64_t));
         kind_ = other.kind_;
         own_text_ = other.own_text_;
-        static_assert(sizeof(TextPtr) == 2 * sizeof(std::uint64_t));
         std::uint64_t words[2];
-        std::memcpy(words, static_cast<const void*>(&other.bits_), sizeof(std::uint64_t));
-        std::memcpy(words + 1, reinterpret_cast<const char*>(&other.bits_) + 8, 8);
+        std::memcpy(words, static_cast<const void*>(&other.bits_), sizeof words[0]);
+        std::memcpy(words + 1, reinterpret_cast<const char*>(&other.bits_) + sizeof words[0],
+                    sizeof words[1]);
         std::memcpy(static_cast<void*>(&bits_), words, sizeof words);
         other.kind_ = Kind::none;
         other.own_text_ = false;
@@ -346,8 +346,8 @@ class Dict {
                               bool& added);
     Value& revive(Slot& slot, bool& added);
     Value& add(std::string_view key, std::size_t hash, Value value);  // key known to have no place
-    void make_room();                                                   // before adding a place
-    void drop_dead();                                                   // a new layout
+    void make_room();                                                 // before adding a place
+    void drop_dead();                                                 // a new layout
     void lay_out_table(std::size_t capacity);
 
     std::vector<Slot> entries_;

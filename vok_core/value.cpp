@@ -237,13 +237,30 @@ Value Dict::get(std::string_view key, Value fallback) const {
     return v ? *v : std::move(fallback);
 }
 
-Value& Dict::revive(Slot& slot, bool& added) {
+// The entry at `index`, live again if it was erased. A key that comes back goes after every
+// live entry, as it would in a Python dict: in its old place when only dead ones follow it,
+// else in a new last place (the layout changes then, once; a parameter bound on every call
+// soon sits last and comes back in place from then on).
+Value& Dict::revive(std::size_t index, std::string_view key, const Hint* hint, bool& added) {
+    Slot& slot = entries_[index];
     added = !slot.live;
-    if (added) {
-        slot.live = true;
-        ++live_;
+    if (!added) return slot.value;
+    if (live_after(index)) {
+        const std::size_t hash = slot.hash;
+        drop_dead();
+        Value& made = add(key, hash, Value());
+        if (hint) remember(entries_.size() - 1, *hint);
+        return made;
     }
+    slot.live = true;
+    ++live_;
     return slot.value;
+}
+
+bool Dict::live_after(std::size_t index) const {
+    for (std::size_t n = index + 1; n < entries_.size(); ++n)
+        if (entries_[n].live) return true;
+    return false;
 }
 
 void Dict::set(std::string_view key, std::size_t hash, Value value) {
@@ -253,15 +270,16 @@ void Dict::set(std::string_view key, std::size_t hash, Value value) {
         return;
     }
     bool added = false;
-    revive(entries_[index], added) = std::move(value);
+    revive(index, key, nullptr, added) = std::move(value);
 }
 
 Value& Dict::find_or_add_slowly(std::string_view key, std::size_t hash, const Hint& hint,
                                 bool& added) {
-    if (Slot* slot = hinted(hash, hint)) return revive(*slot, added);
+    if (Slot* slot = hinted(hash, hint))
+        return revive(static_cast<std::size_t>(slot - entries_.data()), key, &hint, added);
     if (const std::size_t index = index_of(key, hash); index != std::string_view::npos) {
         remember(index, hint);
-        return revive(entries_[index], added);
+        return revive(index, key, &hint, added);
     }
     added = true;
     Value& made = add(key, hash, Value());

@@ -35,7 +35,8 @@ TEST(Dict, KeepsOrderAndFindsEveryKeyWhileGrowingAndShrinking) {
         EXPECT_EQ(d.contains(names[static_cast<std::size_t>(i)]), i % 2 == 1) << i;
 }
 
-TEST(Dict, ErasedKeysComeBackInTheirPlaceAndHintsFollowTheLayout) {
+// A key set again after it was erased comes last, as in a Python dict; through a hint or not.
+TEST(Dict, ErasedKeysComeBackLastAndHintsFollowThem) {
     Dict d;
     for (const char* key : {"a", "bb", "ccc", "dddd"})
         d.set(key, Value(key));
@@ -48,11 +49,18 @@ TEST(Dict, ErasedKeysComeBackInTheirPlaceAndHintsFollowTheLayout) {
     EXPECT_EQ(keys_of(d), "a ccc dddd ");
     EXPECT_EQ(d.find("bb", Dict::hash_of("bb"), bb), nullptr);
     EXPECT_EQ(d.find("ccc", Dict::hash_of("ccc"), ccc)->text(), "ccc");
-    Value& back = d.find_or_add("bb", Dict::hash_of("bb"), bb, added);
-    EXPECT_TRUE(added);
-    back = Value(2);
-    EXPECT_EQ(keys_of(d), "a bb ccc dddd ");  // where it was before
-    EXPECT_EQ(d.size(), 4u);
+    for (int pass = 0; pass < 3; ++pass) {  // after the first pass, "bb" is last already
+        d.find_or_add("bb", Dict::hash_of("bb"), bb, added) = Value(pass);
+        EXPECT_TRUE(added);
+        EXPECT_EQ(keys_of(d), "a ccc dddd bb ");
+        EXPECT_EQ(d.find("bb", Dict::hash_of("bb"), bb)->as_small(), pass);
+        EXPECT_EQ(d.find("ccc", Dict::hash_of("ccc"), ccc)->text(), "ccc");
+        EXPECT_TRUE(d.erase("bb", Dict::hash_of("bb"), bb));
+    }
+    d.erase("a");
+    d.set("a", Value(1));
+    EXPECT_EQ(keys_of(d), "ccc dddd a ");
+    EXPECT_EQ(d.size(), 3u);
 }
 
 TEST(Dict, HintsGoStaleWhenPlacesMoveOrTheMappingIsCopied) {

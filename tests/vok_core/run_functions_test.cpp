@@ -60,6 +60,17 @@ TEST(RunFunctions, ParametersComeBackAfterAFailingBody) {
     EXPECT_EQ(printed_form(r.env->get("a")), "5");
 }
 
+// A parameter name set again after its call goes after the variables made since, as the
+// environment's order (shown in JSON dumps and to libraries) has always been insertion order.
+TEST(RunFunctions, AParameterSetAfterItsCallComesLastInTheEnvironment) {
+    RunResults r =
+        run_vok("/being/\n/def/(f)/v/p\n    q = 1\nfor(3):\n    def f /p=1\nz = 2\np = 3");
+    ASSERT_EQ(errors_of(r), "");
+    const std::vector<std::string> keys = r.env->keys();
+    const std::vector<std::string> last(keys.end() - 3, keys.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"q", "z", "p"}));
+}
+
 TEST(RunFunctions, RecursionWorksToHundredsOfLevelsAndStopsAtTheBound) {
     Dict host;
     host.set("_vokif", Value(true));

@@ -206,11 +206,12 @@ class Value {
 // A mapping from names to values that remembers insertion order, as the environment, button
 // records and statement fields need (their order shows in JSON dumps and library views).
 //
-// A key keeps its place in `entries_` once it has one: erasing it only marks the place dead, and
-// setting it again brings the same place back. Places move only when dead ones are dropped, and
-// that gives the mapping a new layout stamp. A hint made under one stamp therefore names the
-// right place for as long as the stamp lasts — the reason parameters, which come and go with
-// every call, leave the hints of the names around them intact.
+// Erasing a key only marks its place in `entries_` dead; setting the key again brings that
+// place back when no live entry follows it (else the key goes last, as insertion order wants).
+// Places move only when dead ones are dropped, and that gives the mapping a new layout stamp. A
+// hint made under one stamp therefore names the right place for as long as the stamp lasts —
+// the reason parameters, which come and go with every call, leave the hints of the names around
+// them intact.
 class Dict {
   public:
     Dict() : stamp_(new_stamp()) {}
@@ -344,7 +345,8 @@ class Dict {
     Value* find_and_remember(std::string_view key, std::size_t hash, const Hint& hint);
     Value& find_or_add_slowly(std::string_view key, std::size_t hash, const Hint& hint,
                               bool& added);
-    Value& revive(Slot& slot, bool& added);
+    Value& revive(std::size_t index, std::string_view key, const Hint* hint, bool& added);
+    bool live_after(std::size_t index) const;
     Value& add(std::string_view key, std::size_t hash, Value value);  // key known to have no place
     void make_room();                                                 // before adding a place
     void drop_dead();                                                 // a new layout

@@ -66,7 +66,7 @@ struct PreparedCall : Prepared {
 }
 
 // Puts back the parameters bound since the stack of saved ones was `base` long.
-[[gnu::noinline]] void restore_parameters(Exec& exec, std::size_t base) {
+[[gnu::always_inline]] inline void restore_parameters(Exec& exec, std::size_t base) {
     auto guard = exec.lock();
     auto& saved = exec.saved_parameters;
     while (saved.size() > base) {
@@ -154,7 +154,7 @@ std::optional<std::string> undeclared_argument(const PreparedCall& call, const N
 
 // Binds the call's arguments in written order. Out of line, so that the frame a call keeps
 // while its body runs stays small.
-[[gnu::noinline]] Outcome bind_arguments(const PreparedCall& call, const Node& def, Exec& exec) {
+[[gnu::always_inline]] inline Outcome bind_arguments(const PreparedCall& call, const Node& def, Exec& exec) {
     auto guard = exec.lock();
     if (auto error = undeclared_argument(call, def)) return Outcome::error(std::move(*error));
     for (const auto& argument : call.arguments) {

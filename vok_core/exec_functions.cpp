@@ -19,6 +19,7 @@ constexpr int MAX_CALL_DEPTH = 1000;
 
 const std::size_t FUNCS_HASH = Dict::hash_of("__funcs__");
 const std::size_t PARAMS_HASH = Dict::hash_of("params");
+const List NO_PARAMS;  // what a definition without a parameter list declares
 
 // The function table, made on first use.
 Dict& function_table(Dict& env) {
@@ -137,9 +138,8 @@ std::string parameter_list(const List& params) {
 // definition a call meets.
 std::optional<std::string> undeclared_argument(const PreparedCall& call, const Node& def) {
     const Value* params_value = def.fields().find("params", PARAMS_HASH, call.params_hint);
-    static const List no_params;
     const List& declared =
-        params_value && params_value->is_list() ? params_value->list() : no_params;
+        params_value && params_value->is_list() ? params_value->list() : NO_PARAMS;
     const std::uint64_t layout = def.fields().layout();
     if (call.checked_layout.load(std::memory_order_relaxed) == layout &&
         call.checked_params.load(std::memory_order_relaxed) == &declared)
@@ -154,7 +154,8 @@ std::optional<std::string> undeclared_argument(const PreparedCall& call, const N
 
 // Binds the call's arguments in written order. Out of line, so that the frame a call keeps
 // while its body runs stays small.
-[[gnu::always_inline]] inline Outcome bind_arguments(const PreparedCall& call, const Node& def, Exec& exec) {
+[[gnu::always_inline]] inline Outcome bind_arguments(const PreparedCall& call, const Node& def,
+                                                     Exec& exec) {
     auto guard = exec.lock();
     if (auto error = undeclared_argument(call, def)) return Outcome::error(std::move(*error));
     for (const auto& argument : call.arguments) {

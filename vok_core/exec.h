@@ -66,8 +66,8 @@ struct Exec {
     ListPtr popups;
     const RunControl& control;
     int call_depth = 0;
-    // The parameters of every call under way, innermost last. Kept here rather than in each
-    // call's C++ frame, so that a level of recursion costs little stack.
+    // The parameters of every call under way, innermost last: one stack for the run, so a
+    // call binds any number of them without allocating once it has grown.
     std::vector<SavedParameter> saved_parameters;
 
     // What every statement asks of the host's controls, read out of them once.

@@ -56,7 +56,7 @@ class PreparedExpr {
     // The value in place when the text is a literal or a defined variable, else null (then
     // `evaluate` gives the value or the error). Valid until the environment changes.
     const Value* in_place(const Dict& env) const {
-        if (!vokif_matters_)  // a name or a literal, read the same with or without the flag
+        if (!vokif_matters_)  // the text reads the same with or without the flag
             if (const Expr* ready = forms_[0].load(std::memory_order_acquire))
                 return vok::in_place(*ready, env);
         return in_place_slowly(env);

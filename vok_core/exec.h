@@ -15,36 +15,38 @@
 
 namespace vok {
 
+// A statement's outcome is two words, passed up in registers. The text of a failing one waits
+// beside it, one per thread: a rule returns as soon as something fails and nothing starts
+// another statement on the way up, so the newest failing outcome is the only one travelling.
 class [[nodiscard]] Outcome {
   public:
-    enum class Kind { ok, text, diagnostic, interrupt, failure };
+    enum class Kind : std::uint8_t { ok, text, diagnostic, interrupt, failure };
 
     static Outcome ok() { return {}; }
-    static Outcome error(std::string message) { return {Kind::text, -1, std::move(message)}; }
+    static Outcome error(std::string message) { return with(Kind::text, -1, std::move(message)); }
     static Outcome diagnostic(int line, std::string message) {
-        return {Kind::diagnostic, line, std::move(message)};
+        return with(Kind::diagnostic, line, std::move(message));
     }
-    static Outcome interrupt() { return {Kind::interrupt, -1, {}}; }
-    static Outcome failure(std::string detail) { return {Kind::failure, -1, std::move(detail)}; }
+    static Outcome interrupt() { return {Kind::interrupt, -1}; }
+    static Outcome failure(std::string detail) {
+        return with(Kind::failure, -1, std::move(detail));
+    }
 
     Kind kind() const { return kind_; }
     bool is_ok() const { return kind_ == Kind::ok; }
     // Ends the whole run, not just the statement.
     bool is_abort() const { return kind_ == Kind::interrupt || kind_ == Kind::failure; }
     int line() const { return line_; }
-    const std::string& message() const {
-        static const std::string none;
-        return message_ ? *message_ : none;
-    }
+    // The text of an error, a diagnostic or a failure; empty for the other kinds.
+    const std::string& message() const;
 
   private:
     Outcome() = default;
-    Outcome(Kind kind, int line, std::string message)
-        : kind_(kind), line_(line), message_(std::make_unique<std::string>(std::move(message))) {}
+    Outcome(Kind kind, int line) : kind_(kind), line_(line) {}
+    static Outcome with(Kind kind, int line, std::string message);
+    static std::string& waiting_text();
     Kind kind_ = Kind::ok;
     int line_ = -1;
-    // On the heap, so that the success every statement returns is two words to pass up.
-    std::unique_ptr<std::string> message_;
 };
 
 // A parameter a running call bound, with the value it hid; put back when the call ends.

@@ -39,6 +39,21 @@ Outcome dispatch(const Node& node, Exec& exec);
 
 }  // namespace
 
+std::string& Outcome::waiting_text() {
+    thread_local std::string text;
+    return text;
+}
+
+Outcome Outcome::with(Kind kind, int line, std::string message) {
+    waiting_text() = std::move(message);
+    return {kind, line};
+}
+
+const std::string& Outcome::message() const {
+    static const std::string none;
+    return kind_ == Kind::ok || kind_ == Kind::interrupt ? none : waiting_text();
+}
+
 Outcome _as_err(const Node& node, Outcome outcome) {
     if (outcome.kind() != Outcome::Kind::text) return outcome;
     return Outcome::diagnostic(node.line(), outcome.message());

@@ -51,6 +51,8 @@ class [[nodiscard]] Outcome {
 
 // A parameter a running call bound, with the value it hid; put back when the call ends.
 struct SavedParameter {
+    SavedParameter(const std::string* n, std::size_t h, const Dict::Hint* i, Value o, bool had)
+        : name(n), hash(h), hint(i), old(std::move(o)), had_value(had) {}
     const std::string* name;
     std::size_t hash;
     const Dict::Hint* hint;
@@ -70,7 +72,7 @@ struct Exec {
     int call_depth = 0;
     // The parameters of every call under way, innermost last: one stack for the run, so a
     // call binds any number of them without allocating once it has grown.
-    std::vector<SavedParameter> saved_parameters;
+    std::vector<SavedParameter> saved_parameters{};
 
     // What every statement asks of the host's controls, read out of them once.
     const std::atomic<bool>& interrupt_flag =

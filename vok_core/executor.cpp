@@ -1,4 +1,7 @@
 // The executor frame: walking statement lists and handing each statement to its rule.
+#include <array>
+#include <utility>
+
 #include "exec.h"
 #include "exec_rules.h"
 #include "library_registry.h"
@@ -35,6 +38,7 @@ bool is_glide(const Node& node) {
     return Outcome::failure(std::string(msg::NESTED_TOO_DEEPLY));
 }
 
+using Rule = Outcome (*)(const Node&, Exec&);
 Outcome dispatch(const Node& node, Exec& exec);
 
 }  // namespace
@@ -81,21 +85,22 @@ Outcome _run_node(const Node& node, Exec& exec) {
 
 namespace {
 
-[[gnu::always_inline]] inline Outcome dispatch(const Node& node, Exec& exec) {
-    switch (node.kind()) {
+// The rule that runs a statement of each kind.
+constexpr Rule rule_for(StmtKind kind) {
+    switch (kind) {
         case StmtKind::ASSIGN:
-            return _exec_assign(node, exec);
+            return _exec_assign;
         case StmtKind::PRINT:
         case StmtKind::PRINT_C:
-            return _exec_print(node, exec);
+            return _exec_print;
         case StmtKind::IF:
-            return exec_if(node, exec);
+            return exec_if;
         case StmtKind::FOR_N:
-            return exec_count_loop(node, exec);
+            return exec_count_loop;
         case StmtKind::FOR_C:
-            return exec_until_loop(node, exec);
+            return exec_until_loop;
         case StmtKind::FUNC_CALL:
-            return exec_call(node, exec);
+            return exec_call;
         case StmtKind::WAIT:
         case StmtKind::MULTI:
         case StmtKind::FUNC_DEF:
@@ -103,16 +108,16 @@ namespace {
         case StmtKind::IMPORT_LIB:
         case StmtKind::IMPORT_VOKIF:
         case StmtKind::IMPORT_VOKKEY:
-            return exec_flow(node, exec);
+            return exec_flow;
         case StmtKind::STR_LEN:
         case StmtKind::STR_CHAR:
         case StmtKind::STR_ABOUT:
-            return exec_string_read(node, exec);
+            return exec_string_read;
         case StmtKind::STR_UPPER:
         case StmtKind::STR_LOWER:
         case StmtKind::STR_APPEND:
         case StmtKind::STR_SETAT:
-            return _exec_str_mutate(node, exec);
+            return _exec_str_mutate;
         case StmtKind::BUTTON:
         case StmtKind::ITEM:
         case StmtKind::HIDE:
@@ -123,18 +128,31 @@ namespace {
         case StmtKind::IMPORT_BOTLIGHT:
         case StmtKind::BOTLIGHT:
         case StmtKind::TOUCH:
-            return exec_stage(node, exec);
+            return exec_stage;
         case StmtKind::MUSIC:
         case StmtKind::INPUT:
         case StmtKind::OPEN_KEY:
         case StmtKind::KEY_READ:
         case StmtKind::DIE_KEY:
         case StmtKind::BM_RAND:
-            return exec_device(node, exec);
+            return exec_device;
         // Every other kind belongs to a library when it names one, and does nothing otherwise.
         default:
-            return run_library_statement(node, exec);
+            return run_library_statement;
     }
+}
+
+template <std::size_t... K>
+constexpr std::array<Rule, sizeof...(K)> rule_table(std::index_sequence<K...>) {
+    return {rule_for(static_cast<StmtKind>(K))...};
+}
+
+// Looked up by kind in one step from the list walk.
+constexpr auto RULES =
+    rule_table(std::make_index_sequence<static_cast<std::size_t>(StmtKind::library) + 1>());
+
+[[gnu::always_inline]] inline Outcome dispatch(const Node& node, Exec& exec) {
+    return RULES[static_cast<std::size_t>(node.kind())](node, exec);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <thread>
 
+#include "decide.h"
 #include "exec_rules.h"
 #include "expr.h"
 #include "messages.h"

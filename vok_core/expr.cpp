@@ -1,5 +1,7 @@
 #include "expr.h"
 
+#include "decide.h"
+
 #include "exec.h"
 #include "messages.h"
 #include "number.h"
@@ -219,59 +221,20 @@ EvalResult chain_value(const Expr& e, const Dict& env, bool stop_on) {
 
 namespace {
 
-bool equal_values(const Value& a, const Value& b) {
-    if (a.is_small() && b.is_small()) return a.as_small() == b.as_small();  // counters
-    return _smart_eq(a, b);
-}
-
 EvalResult compare(const Expr& e, const Dict& env, bool equal) {
     // Comparing names and literals, the usual case, needs no copies of the values.
     if (const Value* a = in_place(*e.parts[0], env))
         if (const Value* b = in_place(*e.parts[1], env))
-            return value_of(Value(equal_values(*a, *b) == equal));
+            return value_of(Value(detail::equal_values(*a, *b) == equal));
     EvalResult left = evaluate(*e.parts[0], env);
     if (!left.ok()) return left;
     EvalResult right = evaluate(*e.parts[1], env);
     if (!right.ok()) return right;
-    return value_of(Value(equal_values(left.value, right.value) == equal));
-}
-
-template <class Number>
-bool ordered(const Expr& e, Number a, Number b) {
-    return e.axis == '>' ? (e.or_equal ? a >= b : a > b) : (e.or_equal ? a <= b : a < b);
-}
-
-// A small whole number or a fraction as the double a comparison reads it as.
-bool as_double(const Value& v, double& d) {
-    if (v.is_small()) {
-        d = static_cast<double>(v.as_small());
-        return true;
-    }
-    if (v.is_fraction()) {
-        d = v.as_fraction();
-        return true;
-    }
-    return false;
-}
-
-// Numbers compare as the doubles they become; whole numbers a double holds exactly compare
-// without the conversion, to the same answer. Nothing for any other pair.
-[[gnu::always_inline]] inline std::optional<bool> order_in_place(const Expr& e, const Dict& env) {
-    constexpr std::int64_t EXACT = std::int64_t{1} << 53;
-    const Value* right = in_place(*e.parts[0], env);
-    const Value* left = right ? env.find(e.name, e.hash, e.hint) : nullptr;
-    if (!left) return std::nullopt;
-    if (left->is_small() && right->is_small()) {
-        const std::int64_t a = left->as_small(), b = right->as_small();
-        if (a >= -EXACT && a <= EXACT && b >= -EXACT && b <= EXACT) return ordered(e, a, b);
-    }
-    double a = 0, b = 0;
-    if (!as_double(*left, a) || !as_double(*right, b)) return std::nullopt;
-    return ordered(e, a, b);
+    return value_of(Value(detail::equal_values(left.value, right.value) == equal));
 }
 
 EvalResult order(const Expr& e, const Dict& env) {
-    if (auto result = order_in_place(e, env)) return value_of(Value(*result));
+    if (auto result = detail::order_in_place(e, env)) return value_of(Value(*result));
     EvalResult right = evaluate(*e.parts[0], env);
     if (!right.ok()) return right;
     const Value* left = env.find(e.name, e.hash, e.hint);
@@ -281,7 +244,7 @@ EvalResult order(const Expr& e, const Dict& env) {
     if (!a || !b)
         return failed(msg::comparison_needs_numbers(e.text, e.name, literal_form(*left),
                                                     literal_form(right.value)));
-    return value_of(Value(ordered(e, *a, *b)));
+    return value_of(Value(detail::ordered(e, *a, *b)));
 }
 
 }  // namespace
@@ -326,25 +289,13 @@ PreparedExpr::~PreparedExpr() {
         delete form.load();
 }
 
-const Expr& PreparedExpr::form(bool vokif) const {
+const Expr& PreparedExpr::compile_form(bool vokif) const {
     std::atomic<const Expr*>& slot = forms_[vokif ? 1 : 0];
-    if (const Expr* ready = slot.load(std::memory_order_acquire)) return *ready;
     const Expr* made = compile_expr(text_, vokif).release();
     const Expr* expected = nullptr;
     if (slot.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
     delete made;  // another thread prepared it first
     return *expected;
-}
-
-namespace {
-const std::size_t VOKIF_HASH = Dict::hash_of("_vokif");
-const Dict::Hint VOKIF_HINT;  // shared by every expression: the flag sits in one place per run
-}  // namespace
-
-[[gnu::always_inline]] inline const Expr& PreparedExpr::form_for(const Dict& env) const {
-    if (!vokif_matters_) return form(false);
-    const Value* vokif = env.find("_vokif", VOKIF_HASH, VOKIF_HINT);
-    return form(vokif && (vokif->is_bool() ? vokif->as_bool() : truth(*vokif)));
 }
 
 EvalResult PreparedExpr::evaluate(const Dict& env) const {
@@ -353,29 +304,6 @@ EvalResult PreparedExpr::evaluate(const Dict& env) const {
 
 const Value* PreparedExpr::in_place_slowly(const Dict& env) const {
     return vok::in_place(form_for(env), env);
-}
-
-int PreparedExpr::decide(const Dict& env) const {
-    const Expr& e = form_for(env);
-    switch (e.kind) {
-        case Expr::Kind::literal:
-        case Expr::Kind::variable: {
-            const Value* v = vok::in_place(e, env);
-            return v ? truth(*v) : -1;
-        }
-        case Expr::Kind::equal:
-        case Expr::Kind::not_equal: {
-            const Value* a = vok::in_place(*e.parts[0], env);
-            const Value* b = a ? vok::in_place(*e.parts[1], env) : nullptr;
-            return b ? equal_values(*a, *b) == (e.kind == Expr::Kind::equal) : -1;
-        }
-        case Expr::Kind::ordering: {
-            const std::optional<bool> result = order_in_place(e, env);
-            return result ? *result : -1;
-        }
-        default:
-            return -1;
-    }
 }
 
 std::optional<bool> PreparedExpr::test(const Dict& env, std::string& error) const {

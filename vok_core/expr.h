@@ -65,12 +65,17 @@ class PreparedExpr {
     // cannot be evaluated. Comparisons of names and literals answer without copying values.
     std::optional<bool> test(const Dict& env, std::string& error) const;
     // The same truth when names and literals decide it in place: 1 or 0; -1 when only `test`
-    // can tell (the condition needs evaluating, or cannot be read).
+    // can tell (the condition needs evaluating, or cannot be read). Inline: see decide.h.
     int decide(const Dict& env) const;
     const std::string& text() const { return text_; }
 
   private:
-    const Expr& form(bool vokif) const;
+    const Expr& form(bool vokif) const {
+        if (const Expr* ready = forms_[vokif ? 1 : 0].load(std::memory_order_acquire))
+            return *ready;
+        return compile_form(vokif);
+    }
+    const Expr& compile_form(bool vokif) const;
     const Expr& form_for(const Dict& env) const;  // the form `import vok-if` calls for
     const Value* in_place_slowly(const Dict& env) const;
     std::string text_;

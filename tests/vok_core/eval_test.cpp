@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "decide.h"
 #include "eval.h"
 #include "exec.h"
 #include "expr.h"

@@ -1,7 +1,6 @@
 #include "expr.h"
 
 #include "decide.h"
-
 #include "exec.h"
 #include "messages.h"
 #include "number.h"

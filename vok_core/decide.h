@@ -6,6 +6,7 @@
 
 #include "exec.h"
 #include "expr.h"
+#include "number.h"
 
 namespace vok {
 
@@ -24,19 +25,6 @@ bool ordered(const Expr& e, Number a, Number b) {
     return e.axis == '>' ? (e.or_equal ? a >= b : a > b) : (e.or_equal ? a <= b : a < b);
 }
 
-// A small whole number or a fraction as the double a comparison reads it as.
-inline bool as_double(const Value& v, double& d) {
-    if (v.is_small()) {
-        d = static_cast<double>(v.as_small());
-        return true;
-    }
-    if (v.is_fraction()) {
-        d = v.as_fraction();
-        return true;
-    }
-    return false;
-}
-
 // Numbers compare as the doubles they become; whole numbers a double holds exactly compare
 // without the conversion, to the same answer. Nothing for any other pair.
 [[gnu::always_inline]] inline std::optional<bool> order_in_place(const Expr& e, const Dict& env) {
@@ -49,7 +37,7 @@ inline bool as_double(const Value& v, double& d) {
         if (a >= -EXACT && a <= EXACT && b >= -EXACT && b <= EXACT) return ordered(e, a, b);
     }
     double a = 0, b = 0;
-    if (!as_double(*left, a) || !as_double(*right, b)) return std::nullopt;
+    if (!small_as_fraction(*left, a) || !small_as_fraction(*right, b)) return std::nullopt;
     return ordered(e, a, b);
 }
 

@@ -253,12 +253,8 @@ bool sum_in_place(const PreparedAssign& p, Dict& env) {
         p.target.set(env, Value(out));
         return true;
     }
-    const auto fraction_or_small = [](const Value& v) { return v.is_fraction() || v.is_small(); };
-    if (!fraction_or_small(a) || !fraction_or_small(b)) return false;
-    const auto as_double = [](const Value& v) {
-        return v.is_fraction() ? v.as_fraction() : static_cast<double>(v.as_small());
-    };
-    const double x = as_double(a), y = as_double(b);
+    double x = 0, y = 0;
+    if (!small_as_fraction(a, x) || !small_as_fraction(b, y)) return false;
     p.target.set(env, Value(p.minus ? x - y : x + y));
     return true;
 }

@@ -18,6 +18,20 @@ std::optional<Value> read_number(std::string_view text);
 // "infinity", "nan"); nothing for lists, none and the rest.
 std::optional<double> to_fraction(const Value& value);
 
+// The quick case of `to_fraction`, for sums and comparisons worked out in place: a small whole
+// number or a fraction as its double; false for any other value.
+inline bool small_as_fraction(const Value& v, double& d) {
+    if (v.is_small()) {
+        d = static_cast<double>(v.as_small());
+        return true;
+    }
+    if (v.is_fraction()) {
+        d = v.as_fraction();
+        return true;
+    }
+    return false;
+}
+
 // Plain equality of two numbers (true/false counting as 1/0), exact across kinds:
 // 2 equals 2.0, but 2**53 + 1 does not equal 2.0**53.
 bool numbers_equal(const Value& a, const Value& b);

@@ -133,25 +133,30 @@ Outcome exec_import(const Node& node, Exec& exec) {
 }  // namespace
 
 namespace {
-// An `if` whose condition needs evaluating. Out of line, so that the frame an `if` keeps while
-// its branch runs stays small.
-[[gnu::noinline]] Outcome exec_if_evaluated(const Node& node, Exec& exec) {
+// The branch of an `if` whose condition needs evaluating. Out of line, off the path of the
+// conditions decided in place.
+[[gnu::noinline]] Branch if_branch_evaluated(const Node& node, Exec& exec) {
     std::string error;
     const std::optional<bool> holds = condition(node, exec, error);
-    if (!holds) return Outcome::error(std::move(error));
-    return _run_nodes(*holds ? *node.body() : *node.else_body(), exec);
+    if (!holds) return {nullptr, Outcome::error(std::move(error))};
+    return {*holds ? node.body().get() : node.else_body().get(), Outcome::ok()};
 }
 }  // namespace
 
-Outcome exec_if(const Node& node, Exec& exec) {
+Branch if_branch(const Node& node, Exec& exec) {
     const PreparedExpr& expr = expression(node, "condition");
     int branch = -1;
     {
         auto guard = exec.lock();
         branch = expr.decide(*exec.env);
     }
-    if (branch < 0) return exec_if_evaluated(node, exec);
-    return _run_nodes(branch ? *node.body() : *node.else_body(), exec);
+    if (branch < 0) return if_branch_evaluated(node, exec);
+    return {branch ? node.body().get() : node.else_body().get(), Outcome::ok()};
+}
+
+Outcome exec_if(const Node& node, Exec& exec) {
+    const Branch branch = if_branch(node, exec);
+    return branch.list ? _run_nodes(*branch.list, exec) : branch.failed;
 }
 
 Outcome exec_count_loop(const Node& node, Exec& exec) {

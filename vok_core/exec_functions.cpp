@@ -66,8 +66,10 @@ struct PreparedCall : Prepared {
     return p;
 }
 
-// Puts back the parameters bound since the stack of saved ones was `base` long.
-[[gnu::always_inline]] inline void restore_parameters(Exec& exec, std::size_t base) {
+// Puts back the parameters bound since the stack of saved ones was `base` long. Out of line,
+// like the binding: a recursive call's frame then holds little more than its return address,
+// and two hundred levels of it stay in the processor's first-level cache.
+[[gnu::noinline]] void restore_parameters(Exec& exec, std::size_t base) {
     auto guard = exec.lock();
     auto& saved = exec.saved_parameters;
     while (saved.size() > base) {
@@ -154,8 +156,7 @@ std::optional<std::string> undeclared_argument(const PreparedCall& call, const N
 
 // Binds the call's arguments in written order. Out of line, so that the frame a call keeps
 // while its body runs stays small.
-[[gnu::always_inline]] inline Outcome bind_arguments(const PreparedCall& call, const Node& def,
-                                                     Exec& exec) {
+[[gnu::noinline]] Outcome bind_arguments(const PreparedCall& call, const Node& def, Exec& exec) {
     auto guard = exec.lock();
     if (auto error = undeclared_argument(call, def)) return Outcome::error(std::move(*error));
     for (const auto& argument : call.arguments) {

@@ -16,6 +16,12 @@ Outcome _exec_print(const Node& node, Exec& exec);
 Outcome exec_flow(const Node& node, Exec& exec);
 // The busiest of them, which the executor calls directly.
 Outcome exec_if(const Node& node, Exec& exec);
+// The list an `if` runs, or none with the outcome of a condition that failed.
+struct Branch {
+    const NodeList* list;
+    Outcome failed;
+};
+Branch if_branch(const Node& node, Exec& exec);
 Outcome exec_count_loop(const Node& node, Exec& exec);
 Outcome exec_until_loop(const Node& node, Exec& exec);
 Outcome exec_define(const Node& node, Exec& exec);

@@ -63,17 +63,29 @@ Outcome _as_err(const Node& node, Outcome outcome) {
     return Outcome::diagnostic(node.line(), outcome.message());
 }
 
-Outcome _run_nodes(const NodeList& nodes, Exec& exec) {
-    if (nodes.empty()) return Outcome::ok();  // an `if` without `else`, an empty handler
+Outcome _run_nodes(const NodeList& list, Exec& exec) {
+    if (list.empty()) return Outcome::ok();  // an `if` without `else`, an empty handler
     if (stack_nearly_full(STATEMENT_HEADROOM)) return nested_too_deeply();
-    const std::size_t count = nodes.size();
+    const NodeList* nodes = &list;
+    std::size_t count = nodes->size();
     for (std::size_t i = 0; i < count; ++i) {
         if (exec.interrupted()) return Outcome::interrupt();
-        Node& node = *nodes[i];
+        Node& node = *(*nodes)[i];
+        // An `if` that ends the list hands its branch to this walk instead of starting one of
+        // its own: a function whose body is one `if` then recurses a frame less per call,
+        // which keeps deep recursion fast.
+        if (node.kind() == StmtKind::IF && i + 1 == count) {
+            const Branch branch = if_branch(node, exec);
+            if (!branch.list) return _as_err(node, branch.failed);
+            nodes = branch.list;
+            count = nodes->size();
+            i = std::size_t(-1);
+            continue;
+        }
         // Dispatched here rather than through _run_node: one call frame less per nested
         // statement list keeps deep recursion in the processor's caches.
         Outcome outcome =
-            node.kind() == StmtKind::MOVE ? run_move(nodes, i, exec) : dispatch(node, exec);
+            node.kind() == StmtKind::MOVE ? run_move(*nodes, i, exec) : dispatch(node, exec);
         if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
     }
     return Outcome::ok();

@@ -31,6 +31,13 @@ TEST(RunFlow, BranchesAndLoops) {
         {"if zz:\n    print(\"x\")", "", "[第 2 行] 变量 'zz' 未定义"},
         {"if 1=1:\n    print(\"a\")\n    print(nope)", "a",
          "[第 4 行] Entity missing. 实体缺失（找不到这东西）。 变量 'nope' 未定义"},
+        // An `if` ending a list, nested in a branch or a loop: the walk goes on after it.
+        {"a = 3\nif a = 1:\n    print(\"one\")\nelse:\n    if a = 2:\n        print(\"two\")\n"
+         "    else:\n        print(\"many\")\nprint(\"end\")",
+         "many | end", ""},
+        {"for(2):\n    print(\"x\")\n    if 1=1:\n        print(\"y\")\nprint(\"z\")",
+         "x | y | x | y | z", ""},
+        {"if 1=1:\n    if zz:\n        print(\"x\")", "", "[第 3 行] 变量 'zz' 未定义"},
         {"for(3):\n    print(\"x\")", "x | x | x", ""},
         {"for(0):\n    print(\"x\")", "", ""},
         {"for(10001):\n    print(\"x\")", "",

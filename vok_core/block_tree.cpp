@@ -1,7 +1,9 @@
 #include "block_tree.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "messages.h"
 #include "vok/printing.h"
@@ -38,14 +40,14 @@ void attach_else(const LineEntry& entry, NodeList& parent, std::vector<Frame>& s
     faults.push_back({entry.line, msg::else_without_if()});
 }
 
-// Depth first, each statement before its body and its body before its else part.
-Node* find_button(const NodeList& list, std::string_view name) {
+// Every button and item by its name. Depth first, each statement before its body and its body
+// before its else part; of two with one name, the first found keeps it.
+void index_buttons(const NodeList& list, std::unordered_map<std::string, Node*>& index) {
     for (const NodePtr& node : list) {
-        if (is_button(*node) && printed_name(*node) == name) return node.get();
-        if (Node* found = find_button(*node->body(), name)) return found;
-        if (Node* found = find_button(*node->else_body(), name)) return found;
+        if (is_button(*node)) index.try_emplace(printed_name(*node), node.get());
+        index_buttons(*node->body(), index);
+        index_buttons(*node->else_body(), index);
     }
-    return nullptr;
 }
 
 struct HideOrderWalk {
@@ -202,15 +204,18 @@ NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnosti
 
 void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
                          std::vector<Diagnostic>& faults) {
+    // Indexed once, on the first touch line: each line then finds its target in one step.
+    std::optional<std::unordered_map<std::string, Node*>> buttons;
     for (const LineEntry& entry : flat) {
         if (entry.node->kind() != StmtKind::TOUCH) continue;
+        if (!buttons) index_buttons(tree, buttons.emplace());
         const std::string target = field_text(*entry.node, "target");
-        Node* button = find_button(tree, target);
-        if (!button) {
+        const auto found = buttons->find(target);
+        if (found == buttons->end()) {
             faults.push_back({entry.line, msg::touch_without_target(target)});
             continue;
         }
-        button->set_touch(std::make_shared<NodeList>(*entry.node->body()));
+        found->second->set_touch(std::make_shared<NodeList>(*entry.node->body()));
     }
 }
 

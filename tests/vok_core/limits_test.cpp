@@ -34,6 +34,19 @@ TEST(Limits, AMillionLines) {
     EXPECT_EQ(shown(r.output), "1000000");
 }
 
+// Each touch line finds its target among twenty thousand items without walking them all again.
+TEST(Limits, TwentyThousandTouchLinesAndItems) {
+    std::string program = "/being/\n";
+    for (int i = 0; i < 20'000; ++i)
+        program += "/p/b" + std::to_string(i) + "/txt/\"B\"/x=0/y=0/c=33\n";
+    program += repeated("/e/b19999/e/#print(\"t\")\n", 10'000);
+    program += repeated("/e/gone/e/\n", 10'000);
+    ParseResult r = parse(program);
+    ASSERT_EQ(r.errors.size(), 10'000u);
+    EXPECT_EQ(r.errors.front().line, 20'000 + 10'000 + 2);
+    EXPECT_NE(r.errors.back().message.find("'gone'"), std::string::npos);
+}
+
 TEST(Limits, ALineOfTenMillionCharacters) {
     const std::string text(10'000'000, 'x');
     RunResults printed = run("print(\"" + text + "\")");

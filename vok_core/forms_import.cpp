@@ -90,8 +90,12 @@ RowResult parse_import(const LineInput& in, ParseState& state) {
         state.flags.*built_in.flag = true;
         return RowResult::ok(Node::make(built_in.kind, in.number));
     }
-    if (!load_lib(name)) return RowResult::fault(msg::library_not_found(in.text, name));
-    state.imported_libs.emplace_back(name, get_lib(name));
+    // A library is searched for once per parse: the search runs the import system.
+    if (state.missing_libs.contains(name) || !load_lib(name)) {
+        state.missing_libs.insert(name);
+        return RowResult::fault(msg::library_not_found(in.text, name));
+    }
+    if (!imported(state.imported_libs, name)) state.imported_libs.emplace_back(name, get_lib(name));
     return RowResult::ok(Node::make(StmtKind::IMPORT_LIB, in.number, {{"lib_name", Value(name)}}));
 }
 

@@ -54,7 +54,8 @@ struct ParseState {
     std::set<int> reported;
     std::set<std::size_t> skip_lines;  // indices into `lines` taken by a function body
     ImportFlags flags;
-    ImportedLibs imported_libs;
+    ImportedLibs imported_libs;                       // each library once, however often imported
+    std::set<std::string, std::less<>> missing_libs;  // searched for in vain by this parse
 
     void report(int line, std::string message) {
         diagnostics.push_back({line, std::move(message)});

@@ -9,8 +9,10 @@ namespace {
 
 std::string errors_of(const ParseResult& r) {
     std::string out;
-    for (const auto& d : r.errors)
-        out += (out.empty() ? "" : "\n") + display_form(d);
+    for (const auto& d : r.errors) {
+        if (!out.empty()) out += '\n';
+        out += display_form(d);
+    }
     return out;
 }
 
@@ -64,6 +66,12 @@ TEST(ParseImports, FaultyImportLines) {
         SCOPED_TRACE(line);
         EXPECT_EQ(errors_of(parse("/being/\n" + line)), "[第 2 行] " + message);
     }
+    // Searched for once, reported at every line that imports it.
+    const std::string missing =
+        "Library missing. 库缺失（没导入模块）。 import foo（找不到语法库 "
+        "\"foo\"，请检查 lib/ 目录下是否有 foo.py）";
+    EXPECT_EQ(errors_of(parse("/being/\nimport foo\nimport foo")),
+              "[第 2 行] " + missing + "\n[第 3 行] " + missing);
 }
 
 TEST(ParseImports, KeysInputAndRandomNumbers) {

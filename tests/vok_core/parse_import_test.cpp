@@ -20,8 +20,10 @@ std::string errors_of(const ParseResult& r) {
 std::string kinds_of(const ParseResult& r) {
     std::string out;
     if (!r.ok()) return "!" + errors_of(r);
-    for (const auto& n : *r.statements)
-        out += (out.empty() ? "" : " ") + n->type();
+    for (const auto& n : *r.statements) {
+        if (!out.empty()) out += ' ';
+        out += n->type();
+    }
     return out;
 }
 

@@ -19,7 +19,7 @@ std::string errors_of(const ParseResult& r) {
 // The kinds of the top-level statements, space separated.
 std::string kinds_of(const ParseResult& r) {
     std::string out;
-    if (!r.ok()) return "!" + errors_of(r);
+    if (!r.ok()) return out.append("!").append(errors_of(r));
     for (const auto& n : *r.statements) {
         if (!out.empty()) out += ' ';
         out += n->type();

@@ -24,11 +24,13 @@ Value whole_or(const Value& v, std::int64_t fallback) {
     return Value(fallback);
 }
 
+const std::size_t NAME_HASH = Dict::hash_of("name");
+
 // The first record of that name in the list the statements act on.
 Dict* find_record(const List& records, std::string_view name) {
     for (const Value& record : records) {
         if (!record.is_dict()) continue;
-        const Value* n = record.dict().find("name");
+        const Value* n = record.dict().find("name", NAME_HASH);
         if (n && n->is_text() && n->text() == name) return &record.dict();
     }
     return nullptr;

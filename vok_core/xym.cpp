@@ -32,6 +32,8 @@ LibParse _xym_parse_line(std::string_view text, int, bool) {
     return {};
 }
 
+const std::size_t NAME_HASH = Dict::hash_of("name");
+
 // A coordinate moved by a step: whole (any fraction dropped), inside the stage.
 std::int64_t stepped(const Value& current, const Value& step, int lo, int hi) {
     const auto value = add_numbers(current.is_none() ? Value(0) : current, step);
@@ -48,8 +50,8 @@ LibResult _xym_execute(Node& statement, const DictPtr&, const ListPtr& registry,
     for (Value& record : *registry) {
         if (!record.is_dict() || !name.is_text()) continue;
         Dict& r = record.dict();
-        const Value own = r.get("name");
-        if (!own.is_text() || own.text() != name.text()) continue;
+        const Value* own = r.find("name", NAME_HASH);
+        if (!own || !own->is_text() || own->text() != name.text()) continue;
         // Stage y grows upwards, so a plus on the y axis lowers the object.
         if (x_axis) {
             r.set("x", Value(stepped(r.get("x"), delta, X_MIN, X_MAX)));

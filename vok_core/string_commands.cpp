@@ -63,10 +63,10 @@ StrRead read_of(const Node& node) {
 }
 
 // The character at a code-point index, or nothing when the index is out of range.
-std::optional<std::string> character_at(std::string_view s, const Value& index) {
+std::optional<std::string> character_at(const Value& value, const Value& index) {
     if (!index.is_small() || index.as_small() < 0) return std::nullopt;
-    const std::size_t start =
-        text::code_point_offset(s, static_cast<std::size_t>(index.as_small()));
+    const std::string_view s = value.text();
+    const std::size_t start = value.character_offset(static_cast<std::size_t>(index.as_small()));
     if (start == std::string_view::npos) return std::nullopt;
     std::size_t end = start;
     text::next_code_point(s, end);
@@ -146,15 +146,14 @@ EvalResult _eval_str_read(const StrRead& read, const Dict& env) {
     if (!v) return fail(msg::undefined_variable(read.name));
     switch (read.kind) {
         case StrRead::Kind::len:
-            if (v->is_text())
-                return {Value(static_cast<std::int64_t>(text::code_point_count(v->text()))), {}};
+            if (v->is_text()) return {Value(static_cast<std::int64_t>(v->characters())), {}};
             if (v->is_list()) return {Value(static_cast<std::int64_t>(v->list().size())), {}};
             return fail(msg::no_length(read.name));
         case StrRead::Kind::character: {
             const std::string shown = printed_form(read.index);
             if (!v->is_text()) return fail(msg::not_text_for_character(read.name, shown));
-            if (auto c = character_at(v->text(), read.index)) return {Value(std::move(*c)), {}};
-            const auto last = static_cast<long long>(text::code_point_count(v->text())) - 1;
+            if (auto c = character_at(*v, read.index)) return {Value(std::move(*c)), {}};
+            const auto last = static_cast<long long>(v->characters()) - 1;
             return fail(msg::character_out_of_range(read.name, shown, last));
         }
         case StrRead::Kind::about:

@@ -5,8 +5,39 @@
 #include <utility>
 
 #include "bigint.h"
+#include "text.h"
 
 namespace vok {
+
+std::size_t Value::characters() const {
+    const std::string& s = text();
+    if (!own_text_) return vok::text::code_point_count(s);
+    const auto& own = static_cast<const detail::OwnText&>(s);
+    std::int64_t count = own.characters.load(std::memory_order_relaxed);
+    if (count < 0) {
+        count = static_cast<std::int64_t>(vok::text::code_point_count(s));
+        own.characters.store(count, std::memory_order_relaxed);
+    }
+    return static_cast<std::size_t>(count);
+}
+
+std::size_t Value::character_offset(std::size_t index) const {
+    const std::string& s = text();
+    if (!own_text_) return vok::text::code_point_offset(s, index);
+    if (characters() == s.size()) return index < s.size() ? index : std::string::npos;
+    // Looked up from the last character found when it lies at or before this one.
+    const auto& own = static_cast<const detail::OwnText&>(s);
+    const std::uint64_t cursor = own.cursor.load(std::memory_order_relaxed);
+    std::size_t from_index = cursor >> 32, from_byte = cursor & 0xFFFF'FFFFu;
+    if (index < from_index) from_index = from_byte = 0;
+    std::size_t at =
+        vok::text::code_point_offset(std::string_view(s).substr(from_byte), index - from_index);
+    if (at == std::string::npos) return at;
+    at += from_byte;
+    if (index <= 0xFFFF'FFFFu && at <= 0xFFFF'FFFFu)
+        own.cursor.store(std::uint64_t{index} << 32 | at, std::memory_order_relaxed);
+    return at;
+}
 
 Value::Value(BigIntPtr b) {
     if (auto small = fits_int64(b->v)) {

@@ -66,8 +66,10 @@ void LibraryTest::write_library(const std::string& name, const std::string& sour
 
 std::string errors_of(const std::vector<Diagnostic>& errors) {
     std::string out;
-    for (const auto& d : errors)
-        out += (out.empty() ? "" : "\n") + display_form(d);
+    for (const auto& d : errors) {
+        if (!out.empty()) out += '\n';
+        out += display_form(d);
+    }
     return out;
 }
 

@@ -186,7 +186,9 @@ TEST(Eval, ConditionsDecidedInPlaceAgreeWithEvaluation) {
             continue;
         }
         EXPECT_EQ(*tested, truth(r.value));
-        if (decided >= 0) EXPECT_EQ(decided == 1, truth(r.value));
+        if (decided >= 0) {
+            EXPECT_EQ(decided == 1, truth(r.value));
+        }
     }
 }
 

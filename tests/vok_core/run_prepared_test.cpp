@@ -80,7 +80,7 @@ TEST(RunPrepared, OneHandlerRunAgainstTwoEnvironments) {
     ASSERT_TRUE(handler.is_node_list());
     for (const DictPtr& env : {first.env, second.env, first.env, second.env}) {
         Output out;
-        HandlerResult h = run_handler(*handler.node_list(), env, {&out, first.buttons});
+        HandlerResult h = run_handler(*handler.node_list(), env, {&out, first.buttons, {}, {}, {}});
         ASSERT_TRUE(h.ok());
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].text, env == first.env ? "1" : "2");

@@ -182,6 +182,23 @@ TEST(RunStringCommands, ReadsAndChanges) {
     EXPECT_EQ(errors_of(bad), "[第 3 行] 列表 'L' 没有第 -1 位（下标从 0 起，范围 0~0）");
 }
 
+// Lengths and positions are remembered per text: a text changed in place, or another text in
+// the same variable, is counted afresh.
+TEST(RunStringCommands, LengthsAndPositionsFollowTheText) {
+    RunResults r = run_vok(
+        program("s = \"中文\"\nprint(/len/s)\nprint(/str/s/1)\nfor(2):\n    s = s and \"字x\"\n"
+                "    print(/len/s)\nprint(/str/s/5)\nprint(/str/s/2)\nprint(/str/s/0)\ns = \"ab\"\n"
+                "print(/len/s)\nprint(/str/s/1)\nprint(/str/s/2)"));
+    EXPECT_EQ(shown(r.output), "2 | 文 | 4 | 6 | x | 字 | 中 | 2 | b");
+    EXPECT_EQ(errors_of(r), "[第 14 行] 字符串 's' 没有第 2 个字符（下标从 0 起，范围 0~1）");
+
+    // A text from outside the core is counted each time it is asked.
+    const Value outside(std::make_shared<const std::string>("a中b"));
+    EXPECT_EQ(outside.characters(), 3u);
+    EXPECT_EQ(outside.character_offset(2), 4u);
+    EXPECT_EQ(outside.character_offset(3), std::string::npos);
+}
+
 TEST(RunEntry, EmptyProgramGivesTheBaseEnvironment) {
     Dict host;
     host.set("_custom", Value("kept"));

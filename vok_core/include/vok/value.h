@@ -41,6 +41,21 @@ using DictPtr = std::shared_ptr<Dict>;
 using BigIntPtr = std::shared_ptr<const BigInt>;
 using TextPtr = std::shared_ptr<const std::string>;
 
+namespace detail {
+// A text the core made. It counts its characters once, when first asked, and remembers where
+// the character last looked up by index starts, so reading a text character by character stays
+// linear; changing it in place (which only its sole holder does) forgets both.
+struct OwnText : std::string {
+    explicit OwnText(std::string&& s) : std::string(std::move(s)) {}
+    void forget() {
+        characters.store(-1, std::memory_order_relaxed);
+        cursor.store(0, std::memory_order_relaxed);
+    }
+    mutable std::atomic<std::int64_t> characters{-1};  // -1 until counted
+    mutable std::atomic<std::uint64_t> cursor{0};      // character index << 32 | its byte offset
+};
+}  // namespace detail
+
 // A host callback placed in the environment. It may throw; the core catches what it throws
 // where the callback contract says a failure is ignored or ends the run.
 struct Callable {
@@ -79,7 +94,9 @@ class Value {
     Value(std::string_view s) : Value(std::string(s)) {}
     Value(const char* s) : Value(std::string_view(s)) {}
     Value(std::string&& s)
-        : kind_(Kind::text), own_text_(true), text_(std::make_shared<std::string>(std::move(s))) {}
+        : kind_(Kind::text),
+          own_text_(true),
+          text_(std::make_shared<detail::OwnText>(std::move(s))) {}
     Value(const std::string& s) : Value(std::string_view(s)) {}
     Value(TextPtr t) : kind_(Kind::text), text_(std::move(t)) {}
     Value(ListPtr l) : kind_(Kind::list), list_(std::move(l)) {}
@@ -148,8 +165,15 @@ class Value {
     // null otherwise. Appending to it is how `s = s and …` in a loop stays linear.
     std::string* unique_text() {
         if (kind_ != Kind::text || !own_text_ || text_.use_count() != 1) return nullptr;
-        return const_cast<std::string*>(text_.get());  // made as a non-const string (see above)
+        // Made as a non-const OwnText (see above).
+        auto& own = const_cast<detail::OwnText&>(static_cast<const detail::OwnText&>(*text_));
+        own.forget();
+        return &own;
     }
+    // How many characters (code points) a text holds; a text the core made counts them once.
+    std::size_t characters() const;
+    // Where the character at `index` of a text starts, in bytes; npos past its end.
+    std::size_t character_offset(std::size_t index) const;
     List& list() const { return expect(Kind::list), *list_; }
     const ListPtr& list_ptr() const { return expect(Kind::list), list_; }
     Dict& dict() const { return expect(Kind::dict), *dict_; }

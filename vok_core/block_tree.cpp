@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "messages.h"
 #include "vok/printing.h"
@@ -51,12 +51,12 @@ void index_buttons(const NodeList& list, std::unordered_map<std::string, Node*>&
 }
 
 struct HideOrderWalk {
-    const std::map<std::string, int>& button_lines;
+    const LinesOfNames& button_lines;
     std::vector<Diagnostic>& faults;
 
     // Click handlers are not entered: their hide and show statements run only after a click,
     // when every declaration has run, and what they declare stays inside them.
-    void walk(const NodeList& list, std::set<std::string>& declared) {
+    void walk(const NodeList& list, std::unordered_set<std::string>& declared) {
         for (const NodePtr& node : list) {
             switch (node->kind()) {
                 case StmtKind::BUTTON:
@@ -79,7 +79,7 @@ struct HideOrderWalk {
         }
     }
 
-    void check(const Node& node, const std::set<std::string>& declared) {
+    void check(const Node& node, const std::unordered_set<std::string>& declared) {
         const std::string target = field_text(node, "target");
         auto it = button_lines.find(target);
         if (it == button_lines.end() || declared.contains(target)) return;
@@ -98,31 +98,37 @@ std::string field_text(const Node& node, std::string_view field) {
 
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
                  std::vector<Diagnostic>& faults) {
-    std::set<std::string> conflicted;
+    std::unordered_set<std::string> conflicted;
+    // The line a name was first declared on in `table`, or 0 when it was not declared there.
+    const auto line_in = [](const LinesOfNames& table, const std::string& name) {
+        const auto it = table.find(name);
+        return it == table.end() ? 0 : it->second;
+    };
     for (const LineEntry& entry : flat) {
         if (!entry.node) continue;
         const StmtKind kind = entry.node->kind();
         if (kind == StmtKind::BUTTON || kind == StmtKind::ITEM) {
-            const std::string name = printed_name(*entry.node);
-            if (names.buttons.contains(name) && !conflicted.contains(name)) {
-                faults.push_back({entry.line, msg::duplicate_button(name, names.buttons[name])});
-                conflicted.insert(name);
+            std::string name = printed_name(*entry.node);
+            if (const int first = line_in(names.buttons, name);
+                first && !conflicted.contains(name)) {
+                faults.push_back({entry.line, msg::duplicate_button(name, first)});
+                conflicted.insert(std::move(name));
                 continue;
             }
-            if (names.variables.contains(name) && !conflicted.contains(name)) {
-                faults.push_back(
-                    {entry.line, msg::button_named_like_variable(name, names.variables[name])});
+            if (const int first = line_in(names.variables, name);
+                first && !conflicted.contains(name)) {
+                faults.push_back({entry.line, msg::button_named_like_variable(name, first)});
                 conflicted.insert(name);
             }
-            names.buttons.emplace(name, entry.line);
+            names.buttons.try_emplace(std::move(name), entry.line);
         } else if (kind == StmtKind::ASSIGN) {
-            const std::string name = printed_name(*entry.node);
-            if (names.buttons.contains(name) && !conflicted.contains(name)) {
-                faults.push_back(
-                    {entry.line, msg::variable_named_like_button(name, names.buttons[name])});
+            std::string name = printed_name(*entry.node);
+            if (const int first = line_in(names.buttons, name);
+                first && !conflicted.contains(name)) {
+                faults.push_back({entry.line, msg::variable_named_like_button(name, first)});
                 conflicted.insert(name);
             }
-            names.variables.emplace(name, entry.line);
+            names.variables.try_emplace(std::move(name), entry.line);
         }
     }
 }
@@ -219,9 +225,9 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
     }
 }
 
-void _check_hide_order(const NodeList& tree, const std::map<std::string, int>& button_lines,
+void _check_hide_order(const NodeList& tree, const LinesOfNames& button_lines,
                        std::vector<Diagnostic>& faults) {
-    std::set<std::string> declared;
+    std::unordered_set<std::string> declared;
     HideOrderWalk{button_lines, faults}.walk(tree, declared);
 }
 

@@ -3,8 +3,8 @@
 // tree, touch lines bind to their button, and hide/show may not come before the declaration.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "parse_state.h"
@@ -13,9 +13,12 @@
 namespace vok {
 
 // Name → line of its first declaration or assignment, as the name checks found them.
+// The line each name was first declared on.
+using LinesOfNames = std::unordered_map<std::string, int>;
+
 struct NameTables {
-    std::map<std::string, int> buttons;
-    std::map<std::string, int> variables;
+    LinesOfNames buttons;
+    LinesOfNames variables;
 };
 
 // A text field of a statement (empty when absent).
@@ -46,7 +49,7 @@ std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);
 NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults);
 void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
                          std::vector<Diagnostic>& faults);
-void _check_hide_order(const NodeList& tree, const std::map<std::string, int>& button_lines,
+void _check_hide_order(const NodeList& tree, const LinesOfNames& button_lines,
                        std::vector<Diagnostic>& faults);
 
 }  // namespace vok

@@ -5,6 +5,8 @@
 // The text comes first and may hold slashes inside quotes; attributes follow in any order
 // and any case. Coordinates are clamped to the stage here, so every stored object is on it;
 // the colour is only checked for being a whole number, its range is the run's concern.
+#include <algorithm>
+
 #include "bigint.h"
 #include "line_forms.h"
 #include "messages.h"
@@ -73,15 +75,42 @@ std::optional<std::string_view> quoted(std::string_view text) {
     return text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view();
 }
 
+// Whether `text` is digits (after a minus when `sign` allows one). ASCII digits are decided
+// here; anything else goes to the pattern, whose \d knows the digits of every script.
+bool digits_only(std::string_view text, bool sign) {
+    const std::string_view digits = sign && text.starts_with('-') ? text.substr(1) : text;
+    if (!digits.empty() &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
+    return (sign ? WHOLE_RE() : DIGITS_RE()).match(text);
+}
+
+bool is_attribute_key(std::string_view key) {
+    const std::string lower = text::ascii_lower(key);
+    return lower == "c" || lower == "x" || lower == "y" || lower == "img";
+}
+
+// `key=value` written plainly (printable ASCII, no spaces): the key and value the attribute
+// pattern would give, without running it; nothing for any other segment.
+std::optional<std::pair<std::string_view, std::string_view>> plain_attribute(
+    std::string_view segment) {
+    const std::size_t eq = segment.find('=');
+    if (eq == 0 || eq == std::string_view::npos) return std::nullopt;
+    for (const char c : segment)
+        if (c <= ' ' || c > '~') return std::nullopt;
+    if (!is_attribute_key(segment.substr(0, eq))) return std::nullopt;
+    return std::pair{segment.substr(0, eq), segment.substr(eq + 1)};
+}
+
 // Sets the attribute `key` (lower case) from its trimmed value; a message when the value
 // cannot be the key's.
 std::optional<std::string> apply_attribute(std::string_view key, std::string_view value,
                                            Dict& fields) {
     if (key == "c") {
-        if (!DIGITS_RE().match(value)) return msg::button_colour_not_whole(value);
+        if (!digits_only(value, false)) return msg::button_colour_not_whole(value);
         fields.set("color", whole_from_digits(value));
     } else if (key == "x" || key == "y") {
-        if (!WHOLE_RE().match(value)) return msg::button_coordinate_not_whole(key, value);
+        if (!digits_only(value, true)) return msg::button_coordinate_not_whole(key, value);
         fields.set(key, key == "x" ? clamped(value, X_MIN, X_MAX) : clamped(value, Y_MIN, Y_MAX));
     } else {
         const auto path = _unquote(value);
@@ -120,7 +149,11 @@ std::optional<std::string> read_segments(std::string_view rest, Dict& fields) {
     for (std::size_t i = 1; i < segments.size(); ++i) {
         const std::string_view segment = text::strip(segments[i]);
         Match m;
-        if (BOT_ATTR_RE().match(segment, m)) {
+        if (auto plain = plain_attribute(segment)) {
+            const auto [key, value] = *plain;
+            if (auto fault = apply_attribute(text::ascii_lower(key), value, fields)) return fault;
+            attribute_seen = true;
+        } else if (BOT_ATTR_RE().match(segment, m)) {
             if (auto fault = apply_attribute(text::ascii_lower(m[1]), text::strip(m[2]), fields))
                 return fault;
             attribute_seen = true;
@@ -146,13 +179,6 @@ BotLine faulty_head(std::string_view text) {
     if (!is_name(m[2]))  // it starts with a digit
         return fault(msg::object_name_invalid(m[1] == "p", m[2]));
     return fault(msg::button_line_form(text));
-}
-
-std::vector<Field> fields_of(const Dict& dict) {
-    std::vector<Field> fields;
-    dict.for_each(
-        [&](const std::string& key, const Value& value) { fields.emplace_back(key, value); });
-    return fields;
 }
 
 }  // namespace
@@ -222,8 +248,10 @@ RowResult parse_button_line(const LineInput& in, ParseState&) {
     if (bot.error) return RowResult::fault(std::move(*bot.error));
     if (!bot.fields) return RowResult::pass();
     const bool clickable = bot.fields->get("clickable").as_bool();
-    return RowResult::ok(Node::make(clickable ? StmtKind::BUTTON : StmtKind::ITEM, in.number,
-                                    fields_of(*bot.fields)));
+    // The fields move into the statement as they are, in their order.
+    NodePtr node = Node::make(clickable ? StmtKind::BUTTON : StmtKind::ITEM, in.number);
+    node->fields() = std::move(*bot.fields);
+    return RowResult::ok(std::move(node));
 }
 
 }  // namespace vok

@@ -22,7 +22,7 @@ pcre2_match_data* thread_match_data() {
 }
 }  // namespace
 
-pcre2_real_code_8* Regex::compile(std::string_view pattern, std::uint32_t options) {
+pcre2_real_code_8* Regex::compile(std::string_view pattern, std::uint32_t options, bool& jitted) {
     int error = 0;
     PCRE2_SIZE offset = 0;
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -35,7 +35,8 @@ pcre2_real_code_8* Regex::compile(std::string_view pattern, std::uint32_t option
                      pattern.data(), reinterpret_cast<char*>(message));
         std::abort();
     }
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter on failure
+    // Without the JIT (a platform it does not know, no executable memory) the interpreter runs.
+    jitted = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
     return code;
 }
 
@@ -54,21 +55,31 @@ Regex::~Regex() {
 pcre2_real_code_8* Regex::code(bool anchored) const {
     std::atomic<pcre2_real_code_8*>& slot = codes_[anchored ? 1 : 0];
     if (pcre2_real_code_8* ready = slot.load(std::memory_order_acquire)) return ready;
-    pcre2_real_code_8* made = compile(pattern_, options_ | (anchored ? PCRE2_ANCHORED : 0));
+    bool jitted = false;
+    pcre2_real_code_8* made = compile(pattern_, options_ | (anchored ? PCRE2_ANCHORED : 0), jitted);
     std::uint32_t count = 0;
     pcre2_pattern_info(made, PCRE2_INFO_CAPTURECOUNT, &count);
     if (count + 1 > Match::MAX_GROUPS) std::abort();  // a pattern of the core: a programming error
     groups_.store(static_cast<int>(count) + 1, std::memory_order_relaxed);
     pcre2_real_code_8* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return made;
+    if (slot.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+        // Until this is seen, matching goes through the general entry, which runs JIT code too.
+        if (jitted) jitted_[anchored ? 1 : 0].store(true, std::memory_order_relaxed);
+        return made;
+    }
     pcre2_code_free(made);  // another thread compiled it first
     return expected;
 }
 
 bool Regex::run(std::string_view subject, bool anchored, Match* m) const {
     pcre2_match_data* data = thread_match_data();
-    const int rc = pcre2_match(code(anchored), reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                               subject.size(), 0, PCRE2_NO_UTF_CHECK, data, nullptr);
+    pcre2_real_code_8* ready = code(anchored);
+    const auto text = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    // Subjects are valid UTF-8 (see the constructor), which the JIT's entry relies on.
+    const int rc =
+        jitted_[anchored ? 1 : 0].load(std::memory_order_relaxed)
+            ? pcre2_jit_match(ready, text, subject.size(), 0, 0, data, nullptr)
+            : pcre2_match(ready, text, subject.size(), 0, PCRE2_NO_UTF_CHECK, data, nullptr);
     if (rc < 0) return false;
     if (!m) return true;
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);

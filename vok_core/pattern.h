@@ -35,7 +35,8 @@ class Regex {
 
   private:
     bool run(std::string_view subject, bool anchored, Match* m) const;
-    static pcre2_real_code_8* compile(std::string_view pattern, std::uint32_t options);
+    static pcre2_real_code_8* compile(std::string_view pattern, std::uint32_t options,
+                                      bool& jitted);
     // The code for one way of matching, compiled when that way is first used.
     pcre2_real_code_8* code(bool anchored) const;
 
@@ -46,6 +47,8 @@ class Regex {
     // used one way only, so each is compiled on first use.
     mutable std::atomic<pcre2_real_code_8*> codes_[2] = {nullptr, nullptr};
     mutable std::atomic<int> groups_{0};  // the same for both ways
+    // Whether each way's code was JIT-compiled: it then runs through the JIT's fast entry.
+    mutable std::atomic<bool> jitted_[2] = {false, false};
 };
 
 // The groups of the last match; views into the subject, which must outlive the Match.

@@ -47,6 +47,37 @@ EvalResult fail(std::string message) {
     return {Value(), std::move(message)};
 }
 
+// An `/and/` or `/take/` item, read from its text once: a quoted text or a number stands for
+// itself; any other text for the variable of that name when there is one, else for the text.
+class PreparedItem {
+  public:
+    explicit PreparedItem(std::string_view written) {
+        const std::string_view s = text::strip(written);
+        if (auto inner = quoted_inner(s)) {
+            fixed_ = Value(*inner);
+        } else if (auto number = read_number(s)) {
+            fixed_ = std::move(*number);
+        } else {
+            name_ = s;
+            hash_ = Dict::hash_of(name_);
+            is_name_ = true;
+            fixed_ = Value(s);
+        }
+    }
+    Value value(const Dict& env) const {
+        if (is_name_)
+            if (const Value* v = env.find(name_, hash_, hint_)) return *v;
+        return fixed_;
+    }
+
+  private:
+    Value fixed_;  // the literal, or the text itself for a name without a variable
+    std::string name_;
+    std::size_t hash_ = 0;
+    Dict::Hint hint_;
+    bool is_name_ = false;
+};
+
 // The reading statement's fields as a read.
 StrRead read_of(const Node& node) {
     const std::string name = node.get("ref").is_text() ? node.get("ref").text() : std::string();
@@ -73,38 +104,59 @@ std::optional<std::string> character_at(const Value& value, const Value& index) 
     return std::string(s.substr(start, end - start));
 }
 
-std::optional<std::string> mutate(const Node& node, Dict& env) {
-    const std::string name = node.get("ref").is_text() ? node.get("ref").text() : std::string();
-    Value* v = env.find(name);
-    if (!v) return msg::undefined_variable(name);
+// A changing command's fields, read once: the variable it changes and, for `/and/` and
+// `/take/`, the item and the place.
+struct PreparedChange : Prepared {
+    explicit PreparedChange(const Node& node)
+        : name(text_or_empty(node.get("ref"))),
+          hash(Dict::hash_of(name)),
+          item(text_or_empty(node.get("item"))),
+          index(node.get("index")) {}
+    std::string name;
+    std::size_t hash;
+    Dict::Hint hint;
+    PreparedItem item;
+    Value index;
+};
+
+std::optional<std::string> change_case(const Node& node, const std::string& name, Value& v) {
+    const bool upper = node.kind() == StmtKind::STR_UPPER;
+    if (!v.is_text()) return upper ? msg::not_text_for_upper(name) : msg::not_text_for_lower(name);
+    v = Value(text::change_case(v.text(), upper));
+    return std::nullopt;
+}
+
+std::optional<std::string> append(const PreparedChange& p, Value& v, const Dict& env) {
+    if (!v.is_list()) return msg::not_list_for_append(p.name);
+    Value item = p.item.value(env);
+    if (item.is_list()) note_list_in_list(v.list_ptr());
+    v.list().push_back(std::move(item));
+    return std::nullopt;
+}
+
+std::optional<std::string> replace(const PreparedChange& p, Value& v, const Dict& env) {
+    if (!v.is_list()) return msg::not_list_for_replace(p.name);
+    List& items = v.list();
+    const long long last = static_cast<long long>(items.size()) - 1;
+    if (!p.index.is_small() || p.index.as_small() < 0 || p.index.as_small() > last)
+        return msg::list_position_out_of_range(p.name, printed_form(p.index), last);
+    Value item = p.item.value(env);
+    if (item.is_list()) note_list_in_list(v.list_ptr());
+    items[static_cast<std::size_t>(p.index.as_small())] = std::move(item);
+    return std::nullopt;
+}
+
+std::optional<std::string> change(const Node& node, const PreparedChange& p, Dict& env) {
+    Value* v = env.find(p.name, p.hash, p.hint);
+    if (!v) return msg::undefined_variable(p.name);
     switch (node.kind()) {
         case StmtKind::STR_UPPER:
-        case StmtKind::STR_LOWER: {
-            const bool upper = node.kind() == StmtKind::STR_UPPER;
-            if (!v->is_text())
-                return upper ? msg::not_text_for_upper(name) : msg::not_text_for_lower(name);
-            *v = Value(text::change_case(v->text(), upper));
-            return std::nullopt;
-        }
-        case StmtKind::STR_APPEND: {
-            if (!v->is_list()) return msg::not_list_for_append(name);
-            Value item = _str_item_value(node.get("item").text(), env);
-            if (item.is_list()) note_list_in_list(v->list_ptr());
-            v->list().push_back(std::move(item));
-            return std::nullopt;
-        }
-        default: {
-            if (!v->is_list()) return msg::not_list_for_replace(name);
-            const Value index = node.get("index");
-            List& items = v->list();
-            const long long last = static_cast<long long>(items.size()) - 1;
-            if (!index.is_small() || index.as_small() < 0 || index.as_small() > last)
-                return msg::list_position_out_of_range(name, printed_form(index), last);
-            Value item = _str_item_value(node.get("item").text(), env);
-            if (item.is_list()) note_list_in_list(v->list_ptr());
-            items[static_cast<std::size_t>(index.as_small())] = std::move(item);
-            return std::nullopt;
-        }
+        case StmtKind::STR_LOWER:
+            return change_case(node, p.name, *v);
+        case StmtKind::STR_APPEND:
+            return append(p, *v, env);
+        default:
+            return replace(p, *v, env);
     }
 }
 
@@ -164,11 +216,7 @@ EvalResult _eval_str_read(const StrRead& read, const Dict& env) {
 }
 
 Value _str_item_value(std::string_view item, const Dict& env) {
-    const std::string_view s = text::strip(item);
-    if (auto inner = quoted_inner(s)) return Value(*inner);
-    if (auto number = read_number(s)) return std::move(*number);
-    if (const Value* v = env.find(s)) return *v;
-    return Value(s);
+    return PreparedItem(item).value(env);
 }
 
 // A reading statement's read, taken from its fields once.
@@ -191,8 +239,10 @@ Outcome exec_string_read(const Node& node, Exec& exec) {
 }
 
 Outcome _exec_str_mutate(const Node& node, Exec& exec) {
+    const auto& p =
+        prepared<PreparedChange>(node, [&] { return std::make_unique<PreparedChange>(node); });
     auto guard = exec.lock();
-    if (auto error = mutate(node, *exec.env)) return Outcome::error(std::move(*error));
+    if (auto error = change(node, p, *exec.env)) return Outcome::error(std::move(*error));
     return Outcome::ok();
 }
 

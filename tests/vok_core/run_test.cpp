@@ -182,6 +182,15 @@ TEST(RunStringCommands, ReadsAndChanges) {
     EXPECT_EQ(errors_of(bad), "[第 3 行] 列表 'L' 没有第 -1 位（下标从 0 起，范围 0~0）");
 }
 
+// An item is read from its text once, but a name in it is looked up on every pass.
+TEST(RunStringCommands, ItemsFollowTheirVariableBetweenPasses) {
+    RunResults r =
+        run_vok(program("L = []\nfor(2):\n    /str/L/and/abc\n    abc = 5\nabc = \"t\"\n"
+                        "/str/L/take/abc/to/0\n/str/L/and/\"q\"\n/str/L/and/2.50\nprint(str L)"));
+    EXPECT_EQ(errors_of(r), "");
+    EXPECT_EQ(shown(r.output), "t,5,q,2.5");
+}
+
 // Lengths and positions are remembered per text: a text changed in place, or another text in
 // the same variable, is counted afresh.
 TEST(RunStringCommands, LengthsAndPositionsFollowTheText) {

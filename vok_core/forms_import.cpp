@@ -100,7 +100,8 @@ RowResult parse_import(const LineInput& in, ParseState& state) {
 }
 
 RowResult parse_bad_import(const LineInput& in, ParseState&) {
-    if (in.text.size() < 6 || text::ascii_lower(in.text.substr(0, 6)) != "import")
+    if (in.text.size() < 6 || (in.text[0] != 'i' && in.text[0] != 'I') ||
+        text::ascii_lower(in.text.substr(0, 6)) != "import")
         return RowResult::pass();
     if (in.text.find("//") != std::string_view::npos)
         return RowResult::fault(msg::import_with_old_comment(in.text));

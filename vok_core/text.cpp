@@ -161,7 +161,15 @@ bool is_identifier(std::string_view s) {
     return true;
 }
 
+namespace {
+// Most texts a strip sees are trimmed already: an ASCII end that is not a space settles it.
+bool ends_in_ascii_non_space(unsigned char c) {
+    return c < 0x80 && !is_space(c);
+}
+}  // namespace
+
 std::string_view lstrip(std::string_view s) {
+    if (s.empty() || ends_in_ascii_non_space(static_cast<unsigned char>(s.front()))) return s;
     std::size_t pos = 0;
     while (pos < s.size()) {
         std::size_t next = pos;
@@ -172,6 +180,7 @@ std::string_view lstrip(std::string_view s) {
 }
 
 std::string_view rstrip(std::string_view s) {
+    if (s.empty() || ends_in_ascii_non_space(static_cast<unsigned char>(s.back()))) return s;
     std::size_t end = s.size();
     while (end > 0) {
         // Step back to the start of the last character.

@@ -90,14 +90,24 @@ NodeList& Node::open(NodeListPtr& list) {
 
 Node::Node(StmtKind kind, int line, std::vector<Field> fields) : kind_(kind), line_(line) {
     fields_.reserve(fields.size());
-    for (auto& [name, value] : fields) {
-        // A list passed as a field named `body` or `else_body` becomes that list itself.
-        if (value.is_node_list() && (name == "body" || name == "else_body")) {
-            (name == "body" ? body_ : else_body_) = value.node_list();
-            continue;
-        }
-        fields_.set(name, std::move(value));
+    for (auto& [name, value] : fields)
+        add_field(name, std::move(value));
+}
+
+Node::Node(StmtKind kind, int line, std::initializer_list<FieldInit> fields)
+    : kind_(kind), line_(line) {
+    fields_.reserve(fields.size());
+    for (const FieldInit& field : fields)
+        add_field(field.name, field.value);
+}
+
+void Node::add_field(std::string_view name, Value value) {
+    // A list passed as a field named `body` or `else_body` becomes that list itself.
+    if (value.is_node_list() && (name == "body" || name == "else_body")) {
+        (name == "body" ? body_ : else_body_) = value.node_list();
+        return;
     }
+    fields_.set(name, std::move(value));
 }
 
 Node::Node(std::string type, int line, std::vector<Field> fields)

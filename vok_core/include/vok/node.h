@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ std::string_view kind_name(StmtKind kind);
 StmtKind kind_from_name(std::string_view name);
 
 using Field = std::pair<std::string, Value>;
+// A field as the core writes it when it makes a statement: the name is a literal of the core.
+struct FieldInit {
+    std::string_view name;
+    Value value;
+};
 
 // What the interpreter derives from a statement's fields once, before its first run, so that
 // running it again does not read its text again. Each statement kind has its own.
@@ -85,6 +91,7 @@ struct Prepared {
 class Node : public std::enable_shared_from_this<Node> {
   public:
     Node(StmtKind kind, int line, std::vector<Field> fields = {});
+    Node(StmtKind kind, int line, std::initializer_list<FieldInit> fields);
     // A statement whose kind is a library's own text (or a built-in kind's text).
     Node(std::string type, int line, std::vector<Field> fields = {});
     ~Node();
@@ -93,6 +100,10 @@ class Node : public std::enable_shared_from_this<Node> {
 
     static NodePtr make(StmtKind kind, int line, std::vector<Field> fields = {}) {
         return std::make_shared<Node>(kind, line, std::move(fields));
+    }
+    // Made straight from the written fields, with no list of them in between.
+    static NodePtr make(StmtKind kind, int line, std::initializer_list<FieldInit> fields) {
+        return std::make_shared<Node>(kind, line, fields);
     }
 
     const std::string& type() const { return library_type_ ? *library_type_ : kind_text(kind_); }
@@ -134,6 +145,7 @@ class Node : public std::enable_shared_from_this<Node> {
     const Prepared& publish(std::unique_ptr<const Prepared> made) const;
 
   private:
+    void add_field(std::string_view name, Value value);
     static const std::string& kind_text(StmtKind kind);
     static const NodeListPtr& empty_node_list();
     static NodeList& open(NodeListPtr& list);

@@ -23,21 +23,20 @@ bool is_button(const Node& n) {
 struct Frame {
     NodeList* list;
     int indent;
+    Node* last_if = nullptr;  // the last `if` added to the list, which an `else` continues
 };
 
 // An `else` continues the last `if` of the list it stands in.
-void attach_else(const LineEntry& entry, NodeList& parent, std::vector<Frame>& stack,
+void attach_else(const LineEntry& entry, std::vector<Frame>& stack,
                  std::vector<Diagnostic>& faults) {
-    for (auto it = parent.rbegin(); it != parent.rend(); ++it) {
-        if ((*it)->kind() != StmtKind::IF) continue;
-        if (!(*it)->else_body()->empty()) {
-            faults.push_back({entry.line, msg::second_else()});
-            return;
-        }
-        stack.push_back({&(*it)->open_else_body(), entry.indent});
-        return;
+    Node* head = stack.back().last_if;
+    if (!head) {
+        faults.push_back({entry.line, msg::else_without_if()});
+    } else if (!head->else_body()->empty()) {
+        faults.push_back({entry.line, msg::second_else()});
+    } else {
+        stack.push_back({&head->open_else_body(), entry.indent});
     }
-    faults.push_back({entry.line, msg::else_without_if()});
 }
 
 // Every button and item by its name. Depth first, each statement before its body and its body
@@ -187,10 +186,11 @@ NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnosti
         Node& node = *entry.node;
         switch (node.kind()) {
             case StmtKind::ELSE:
-                attach_else(entry, parent, stack, faults);
+                attach_else(entry, stack, faults);
                 break;
             case StmtKind::IF:
                 node.set_else_body(new_node_list());
+                stack.back().last_if = &node;
                 [[fallthrough]];
             case StmtKind::FOR_N:
             case StmtKind::FOR_C:

@@ -47,6 +47,16 @@ TEST(Limits, TwentyThousandTouchLinesAndItems) {
     EXPECT_NE(r.errors.back().message.find("'gone'"), std::string::npos);
 }
 
+// Each `else` finds the `if` it continues without looking back over the statements before it.
+TEST(Limits, TwentyThousandElsesAfterTwentyThousandStatements) {
+    const std::string program =
+        "/being/\n" + repeated("a = 1\n", 20'000) + repeated("else:\n    b = 2\n", 20'000);
+    ParseResult r = parse(program);
+    ASSERT_EQ(r.errors.size(), 20'000u);
+    EXPECT_EQ(r.errors.front().line, 20'002);
+    EXPECT_NE(r.errors.back().message.find(msg::ELSE_WITHOUT_IF), std::string::npos);
+}
+
 TEST(Limits, ALineOfTenMillionCharacters) {
     const std::string text(10'000'000, 'x');
     RunResults printed = run("print(\"" + text + "\")");

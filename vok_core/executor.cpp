@@ -68,7 +68,8 @@ Outcome _run_nodes(const NodeList& list, Exec& exec) {
     if (stack_nearly_full(STATEMENT_HEADROOM)) return nested_too_deeply();
     const NodeList* nodes = &list;
     std::size_t count = nodes->size();
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    while (i < count) {
         if (exec.interrupted()) return Outcome::interrupt();
         Node& node = *(*nodes)[i];
         // An `if` that ends the list hands its branch to this walk instead of starting one of
@@ -79,7 +80,7 @@ Outcome _run_nodes(const NodeList& list, Exec& exec) {
             if (!branch.list) return _as_err(node, branch.failed);
             nodes = branch.list;
             count = nodes->size();
-            i = std::size_t(-1);
+            i = 0;
             continue;
         }
         // Dispatched here rather than through _run_node: one call frame less per nested
@@ -87,6 +88,7 @@ Outcome _run_nodes(const NodeList& list, Exec& exec) {
         Outcome outcome =
             node.kind() == StmtKind::MOVE ? run_move(*nodes, i, exec) : dispatch(node, exec);
         if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
+        ++i;
     }
     return Outcome::ok();
 }

@@ -24,18 +24,6 @@ Value whole_or(const Value& v, std::int64_t fallback) {
     return Value(fallback);
 }
 
-const std::size_t NAME_HASH = Dict::hash_of("name");
-
-// The first record of that name in the list the statements act on.
-Dict* find_record(const List& records, std::string_view name) {
-    for (const Value& record : records) {
-        if (!record.is_dict()) continue;
-        const Value* n = record.dict().find("name", NAME_HASH);
-        if (n && n->is_text() && n->text() == name) return &record.dict();
-    }
-    return nullptr;
-}
-
 Outcome declare(const Node& node, Exec& exec) {
     auto record = std::make_shared<Dict>();
     BUTTON_DEFAULTS().for_each([&](const std::string& key, const Value& fallback) {

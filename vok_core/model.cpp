@@ -75,6 +75,16 @@ const std::array<std::string_view, 11> CHANGELOG = {
     "0.1      2026/8/1      首个版本：print / 变量 / if / for / 按钮 / 移动语法",
 };
 
+Dict* find_record(const List& records, std::string_view name) {
+    static const std::size_t NAME_HASH = Dict::hash_of("name");
+    for (const Value& record : records) {
+        if (!record.is_dict()) continue;
+        const Value* n = record.dict().find("name", NAME_HASH);
+        if (n && n->is_text() && n->text() == name) return &record.dict();
+    }
+    return nullptr;
+}
+
 const Dict& BUTTON_DEFAULTS() {
     static const Dict defaults = [] {
         Dict d;

@@ -32,8 +32,6 @@ LibParse _xym_parse_line(std::string_view text, int, bool) {
     return {};
 }
 
-const std::size_t NAME_HASH = Dict::hash_of("name");
-
 // A coordinate moved by a step: whole (any fraction dropped), inside the stage.
 std::int64_t stepped(const Value& current, const Value& step, int lo, int hi) {
     const auto value = add_numbers(current.is_none() ? Value(0) : current, step);
@@ -47,27 +45,25 @@ LibResult _xym_execute(Node& statement, const DictPtr&, const ListPtr& registry,
     const Value name = statement.get("name");
     const bool x_axis = statement.get("axis").is_text() && statement.get("axis").text() == "x";
     Value delta = statement.get("delta", Value(0));
-    for (Value& record : *registry) {
-        if (!record.is_dict() || !name.is_text()) continue;
-        Dict& r = record.dict();
-        const Value* own = r.find("name", NAME_HASH);
-        if (!own || !own->is_text() || own->text() != name.text()) continue;
-        // Stage y grows upwards, so a plus on the y axis lowers the object.
-        if (x_axis) {
-            r.set("x", Value(stepped(r.get("x"), delta, X_MIN, X_MAX)));
-        } else {
-            r.set("y",
-                  Value(stepped(r.get("y"), *subtract_numbers(Value(0), delta), Y_MIN, Y_MAX)));
-        }
-        auto move = std::make_shared<Dict>();
-        move->set("name", name);
-        move->set("x", r.get("x"));
-        move->set("y", r.get("y"));
-        move->set("smooth", Value(false));
-        moves->emplace_back(std::move(move));
-        return LibResult::ok();
+    Dict* record = name.is_text() ? find_record(*registry, name.text()) : nullptr;
+    if (!record) {
+        return {msg::xym_no_such_object(name.is_text() ? name.text() : std::string()),
+                std::nullopt};
     }
-    return {msg::xym_no_such_object(name.is_text() ? name.text() : std::string()), std::nullopt};
+    Dict& r = *record;
+    // Stage y grows upwards, so a plus on the y axis lowers the object.
+    if (x_axis) {
+        r.set("x", Value(stepped(r.get("x"), delta, X_MIN, X_MAX)));
+    } else {
+        r.set("y", Value(stepped(r.get("y"), *subtract_numbers(Value(0), delta), Y_MIN, Y_MAX)));
+    }
+    auto move = std::make_shared<Dict>();
+    move->set("name", name);
+    move->set("x", r.get("x"));
+    move->set("y", r.get("y"));
+    move->set("smooth", Value(false));
+    moves->emplace_back(std::move(move));
+    return LibResult::ok();
 }
 
 }  // namespace

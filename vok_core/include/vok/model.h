@@ -56,4 +56,7 @@ extern const std::array<std::string_view, 11> CHANGELOG;
 // The nine keys of a button record with their defaults, in order.
 const Dict& BUTTON_DEFAULTS();
 
+// The first button or item record of that name among `records`; null when there is none.
+Dict* find_record(const List& records, std::string_view name);
+
 }  // namespace vok

@@ -85,21 +85,16 @@ bool digits_only(std::string_view text, bool sign) {
     return (sign ? WHOLE_RE() : DIGITS_RE()).match(text);
 }
 
-bool is_attribute_key(std::string_view key) {
-    const std::string lower = text::ascii_lower(key);
-    return lower == "c" || lower == "x" || lower == "y" || lower == "img";
-}
-
-// `key=value` written plainly (printable ASCII, no spaces): the key and value the attribute
-// pattern would give, without running it; nothing for any other segment.
-std::optional<std::pair<std::string_view, std::string_view>> plain_attribute(
-    std::string_view segment) {
+// `key=value` written plainly (printable ASCII, no spaces): the key (lower case) and value the
+// attribute pattern would give, without running it; nothing for any other segment.
+std::optional<std::pair<std::string, std::string_view>> plain_attribute(std::string_view segment) {
     const std::size_t eq = segment.find('=');
     if (eq == 0 || eq == std::string_view::npos) return std::nullopt;
     for (const char c : segment)
         if (c <= ' ' || c > '~') return std::nullopt;
-    if (!is_attribute_key(segment.substr(0, eq))) return std::nullopt;
-    return std::pair{segment.substr(0, eq), segment.substr(eq + 1)};
+    std::string key = text::ascii_lower(segment.substr(0, eq));
+    if (key != "c" && key != "x" && key != "y" && key != "img") return std::nullopt;
+    return std::pair{std::move(key), segment.substr(eq + 1)};
 }
 
 // Sets the attribute `key` (lower case) from its trimmed value; a message when the value
@@ -150,8 +145,7 @@ std::optional<std::string> read_segments(std::string_view rest, Dict& fields) {
         const std::string_view segment = text::strip(segments[i]);
         Match m;
         if (auto plain = plain_attribute(segment)) {
-            const auto [key, value] = *plain;
-            if (auto fault = apply_attribute(text::ascii_lower(key), value, fields)) return fault;
+            if (auto fault = apply_attribute(plain->first, plain->second, fields)) return fault;
             attribute_seen = true;
         } else if (BOT_ATTR_RE().match(segment, m)) {
             if (auto fault = apply_attribute(text::ascii_lower(m[1]), text::strip(m[2]), fields))

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "eval.h"
-#include "text.h"
+#include "interpreter/eval.h"
+#include "model/text.h"
 #include "vok/value.h"
 
 namespace {

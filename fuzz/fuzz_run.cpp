@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "messages.h"
+#include "model/messages.h"
 #include "vok/run.h"
 #include "watchdog.h"
 

@@ -1,0 +1,41 @@
+// The run-time rules of the statement kinds, called by the executor frame.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "interpreter/eval.h"
+#include "interpreter/exec.h"
+
+namespace vok {
+
+Outcome _exec_assign(const Node& node, Exec& exec);
+Outcome _exec_print(const Node& node, Exec& exec);
+
+// Branches, loops, pauses, joined lines, functions and imports.
+Outcome exec_flow(const Node& node, Exec& exec);
+// The busiest of them, which the executor calls directly.
+Outcome exec_if(const Node& node, Exec& exec);
+// The list an `if` runs, or none with the outcome of a condition that failed.
+struct Branch {
+    const NodeList* list;
+    Outcome failed;
+};
+Branch if_branch(const Node& node, Exec& exec);
+Outcome exec_count_loop(const Node& node, Exec& exec);
+Outcome exec_until_loop(const Node& node, Exec& exec);
+Outcome exec_define(const Node& node, Exec& exec);
+Outcome exec_call(const Node& node, Exec& exec);
+
+// Buttons and items, hide, show, moves, popups, the highlight, touch lines.
+Outcome exec_stage(const Node& node, Exec& exec);
+// Music, input, the keyboard, random numbers.
+Outcome exec_device(const Node& node, Exec& exec);
+// A stored coordinate as a whole number: a number, or a variable read as a number, else 0.
+std::int64_t _parse_coord(const Value& stored, const Dict& env);
+
+// The string and list commands.
+Outcome exec_string_read(const Node& node, Exec& exec);
+Outcome _exec_str_mutate(const Node& node, Exec& exec);
+
+}  // namespace vok

@@ -1,0 +1,225 @@
+// The executor frame: walking statement lists and handing each statement to its rule.
+#include <array>
+#include <utility>
+
+#include "interpreter/exec.h"
+#include "interpreter/exec_rules.h"
+#include "libraries/library_registry.h"
+#include "model/messages.h"
+#include "interpreter/stack_guard.h"
+#include "model/text.h"
+
+namespace vok {
+
+namespace {
+
+// A glide followed directly by a pause in the same list takes the pause as its duration; the
+// pause is then spent by the host's animation instead of the run.
+void pair_glide_with_wait(Node& move, Node& wait) {
+    move.set("duration", wait.get("seconds"));
+    wait.set("consumed", Value(true));
+}
+
+bool is_glide(const Node& node) {
+    return node.kind() == StmtKind::MOVE && truth(node.get("smooth", Value(false)));
+}
+
+// A move, paired first with the pause after it when it glides.
+[[gnu::noinline]] Outcome run_move(const NodeList& nodes, std::size_t i, Exec& exec) {
+    Node& node = *nodes[i];
+    if (i + 1 < nodes.size() && is_glide(node) && nodes[i + 1]->kind() == StmtKind::WAIT) {
+        auto guard = exec.lock();
+        pair_glide_with_wait(node, *nodes[i + 1]);
+    }
+    return exec_stage(node, exec);
+}
+
+[[gnu::noinline]] Outcome nested_too_deeply() {
+    return Outcome::failure(std::string(msg::NESTED_TOO_DEEPLY));
+}
+
+using Rule = Outcome (*)(const Node&, Exec&);
+Outcome dispatch(const Node& node, Exec& exec);
+
+}  // namespace
+
+std::string& Outcome::waiting_text() {
+    thread_local std::string text;
+    return text;
+}
+
+Outcome Outcome::with(Kind kind, int line, std::string message) {
+    waiting_text() = std::move(message);
+    return {kind, line};
+}
+
+const std::string& Outcome::message() const {
+    static const std::string none;
+    return kind_ == Kind::ok || kind_ == Kind::interrupt ? none : waiting_text();
+}
+
+Outcome _as_err(const Node& node, Outcome outcome) {
+    if (outcome.kind() != Outcome::Kind::text) return outcome;
+    return Outcome::diagnostic(node.line(), outcome.message());
+}
+
+Outcome _run_nodes(const NodeList& list, Exec& exec) {
+    if (list.empty()) return Outcome::ok();  // an `if` without `else`, an empty handler
+    if (stack_nearly_full(STATEMENT_HEADROOM)) return nested_too_deeply();
+    const NodeList* nodes = &list;
+    std::size_t count = nodes->size();
+    std::size_t i = 0;
+    while (i < count) {
+        if (exec.interrupted()) return Outcome::interrupt();
+        Node& node = *(*nodes)[i];
+        // An `if` that ends the list hands its branch to this walk instead of starting one of
+        // its own: a function whose body is one `if` then recurses a frame less per call,
+        // which keeps deep recursion fast.
+        if (node.kind() == StmtKind::IF && i + 1 == count) {
+            const Branch branch = if_branch(node, exec);
+            if (!branch.list) return _as_err(node, branch.failed);
+            nodes = branch.list;
+            count = nodes->size();
+            i = 0;
+            continue;
+        }
+        // Dispatched here rather than through _run_node: one call frame less per nested
+        // statement list keeps deep recursion in the processor's caches.
+        Outcome outcome =
+            node.kind() == StmtKind::MOVE ? run_move(*nodes, i, exec) : dispatch(node, exec);
+        if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
+        ++i;
+    }
+    return Outcome::ok();
+}
+
+Outcome _run_node(const Node& node, Exec& exec) {
+    return dispatch(node, exec);
+}
+
+namespace {
+
+// The rule that runs a statement of each kind.
+constexpr Rule rule_for(StmtKind kind) {
+    switch (kind) {
+        case StmtKind::ASSIGN:
+            return _exec_assign;
+        case StmtKind::PRINT:
+        case StmtKind::PRINT_C:
+            return _exec_print;
+        case StmtKind::IF:
+            return exec_if;
+        case StmtKind::FOR_N:
+            return exec_count_loop;
+        case StmtKind::FOR_C:
+            return exec_until_loop;
+        case StmtKind::FUNC_CALL:
+            return exec_call;
+        case StmtKind::WAIT:
+        case StmtKind::MULTI:
+        case StmtKind::FUNC_DEF:
+        case StmtKind::IMPORT_SM:
+        case StmtKind::IMPORT_LIB:
+        case StmtKind::IMPORT_VOKIF:
+        case StmtKind::IMPORT_VOKKEY:
+            return exec_flow;
+        case StmtKind::STR_LEN:
+        case StmtKind::STR_CHAR:
+        case StmtKind::STR_ABOUT:
+            return exec_string_read;
+        case StmtKind::STR_UPPER:
+        case StmtKind::STR_LOWER:
+        case StmtKind::STR_APPEND:
+        case StmtKind::STR_SETAT:
+            return _exec_str_mutate;
+        case StmtKind::BUTTON:
+        case StmtKind::ITEM:
+        case StmtKind::HIDE:
+        case StmtKind::SHOW:
+        case StmtKind::MOVE:
+        case StmtKind::POPUP:
+        case StmtKind::DIE_POP:
+        case StmtKind::IMPORT_BOTLIGHT:
+        case StmtKind::BOTLIGHT:
+        case StmtKind::TOUCH:
+            return exec_stage;
+        case StmtKind::MUSIC:
+        case StmtKind::INPUT:
+        case StmtKind::OPEN_KEY:
+        case StmtKind::KEY_READ:
+        case StmtKind::DIE_KEY:
+        case StmtKind::BM_RAND:
+            return exec_device;
+        // Every other kind belongs to a library when it names one, and does nothing otherwise.
+        default:
+            return run_library_statement;
+    }
+}
+
+template <std::size_t... K>
+constexpr std::array<Rule, sizeof...(K)> rule_table(std::index_sequence<K...>) {
+    return {rule_for(static_cast<StmtKind>(K))...};
+}
+
+// Looked up by kind in one step from the list walk.
+constexpr auto RULES =
+    rule_table(std::make_index_sequence<static_cast<std::size_t>(StmtKind::library) + 1>());
+
+[[gnu::always_inline]] inline Outcome dispatch(const Node& node, Exec& exec) {
+    return RULES[static_cast<std::size_t>(node.kind())](node, exec);
+}
+
+}  // namespace
+
+void _emit_output(std::string text, std::optional<int> color, Exec& exec) {
+    Value callback;
+    {
+        auto guard = exec.lock();
+        if (exec.control.keep_output) exec.output.push_back({text, color});
+        callback = exec.env->get("_print_cb");
+    }
+    if (!callback.is_callable()) return;
+    try {
+        const Value args[] = {Value(std::move(text)), color ? Value(*color) : Value()};
+        callback.callable().call(args);
+    } catch (...) {
+        // A failing print callback never stops the program: the entry is already recorded.
+    }
+}
+
+Value valid_text(Value value) {
+    if (!value.is_text() || text::is_valid_utf8(value.text())) return value;
+    return Value(text::to_valid_utf8(value.text()));
+}
+
+bool truth(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::none:
+            return false;
+        case Value::Kind::boolean:
+            return v.as_bool();
+        case Value::Kind::whole:
+            return v.as_small() != 0;
+        case Value::Kind::big:
+            return true;  // a big number is never zero
+        case Value::Kind::fraction:
+            return v.as_fraction() != 0.0;
+        case Value::Kind::text:
+            return !v.text().empty();
+        case Value::Kind::list:
+            return !v.list().empty();
+        case Value::Kind::dict:
+            return !v.dict().empty();
+        case Value::Kind::node_list:
+            return !v.node_list()->empty();
+        default:
+            return true;
+    }
+}
+
+const Callable* host_callback(const Dict& env, std::string_view key) {
+    const Value* v = env.find(key);
+    return v && v->is_callable() ? &v->callable() : nullptr;
+}
+
+}  // namespace vok

@@ -1,0 +1,121 @@
+// The run entry: `run_vok` for a program, `run_handler` for a stored handler.
+#include <exception>
+#include <new>
+
+#include "interpreter/exec.h"
+#include "model/list_cycles.h"
+#include "model/messages.h"
+#include "interpreter/stage_events.h"
+#include "vok/model.h"
+#include "vok/parser.h"
+#include "vok/run.h"
+
+namespace vok {
+
+namespace {
+
+// The failure's own description, for the unexpected-failure message.
+std::string describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return "内存不足，程序用掉的内存太多了";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "未知错误";
+    }
+}
+
+// Runs the statements; nothing thrown gets past this.
+Outcome run_guarded(const NodeList& body, Exec& exec) {
+    try {
+        return _run_nodes(body, exec);
+    } catch (...) {
+        return Outcome::failure(describe(std::current_exception()));
+    }
+}
+
+DictPtr make_environment(const Dict* extra_env, const ListPtr& buttons) {
+    DictPtr env = new_environment();
+    env->set("ver", Value(VOK_VERSION));
+    if (extra_env)
+        extra_env->for_each(
+            [&](const std::string& k, const Value& v) { env->set(k, valid_text(v)); });
+    env->set("__buttons__", Value(buttons));
+    return env;
+}
+
+}  // namespace
+
+RunResults run_vok(std::string_view code, const Dict* extra_env, const RunControl& control) {
+    clear_stage_events();
+    RunResults results{{},
+                       {},
+                       std::make_shared<List>(),
+                       std::make_shared<Dict>(),
+                       std::make_shared<List>(),
+                       std::make_shared<List>()};
+    ParseResult parsed = parse(code);
+    if (!parsed.ok()) {
+        results.errors = std::move(parsed.errors);
+        return results;
+    }
+    results.env = make_environment(extra_env, results.buttons);
+    Exec exec{results.env,   results.output, results.buttons, results.buttons,
+              results.moves, results.popups, control};
+    const Outcome outcome = [&] {
+        ListCycleScope cycles(exec.env);
+        return run_guarded(*parsed.statements, exec);
+    }();
+    {
+        auto guard = exec.lock();
+        _collect_stage_events(*results.buttons);
+    }
+    switch (outcome.kind()) {
+        case Outcome::Kind::ok:
+            break;
+        case Outcome::Kind::text:  // a bare text only reaches here from a statement list's end
+        case Outcome::Kind::diagnostic:
+            results.errors.push_back({outcome.line(), outcome.message()});
+            break;
+        case Outcome::Kind::interrupt:
+            results.errors.push_back({-1, std::string(msg::USER_INTERRUPT)});
+            break;
+        case Outcome::Kind::failure:
+            results.errors.push_back({-1, msg::runtime_failure(outcome.message())});
+            break;
+    }
+    return results;
+}
+
+HandlerResult run_handler(const NodeList& body, const DictPtr& env, HandlerLists lists,
+                          const RunControl& control) {
+    if (!lists.registry) lists.registry = lists.buttons;
+    if (!lists.moves) lists.moves = std::make_shared<List>();
+    if (!lists.popups) lists.popups = std::make_shared<List>();
+    Exec exec{env,         *lists.output, lists.buttons, lists.registry,
+              lists.moves, lists.popups,  control};
+    const Outcome outcome = [&] {
+        ListCycleScope cycles(exec.env);
+        return run_guarded(body, exec);
+    }();
+    HandlerResult result;
+    switch (outcome.kind()) {
+        case Outcome::Kind::ok:
+            break;
+        case Outcome::Kind::text:
+        case Outcome::Kind::diagnostic:
+            result.diagnostic = Diagnostic{outcome.line(), outcome.message()};
+            break;
+        case Outcome::Kind::interrupt:
+            result.interrupted = true;
+            break;
+        case Outcome::Kind::failure:
+            result.failure = msg::runtime_failure(outcome.message());
+            break;
+    }
+    return result;
+}
+
+}  // namespace vok

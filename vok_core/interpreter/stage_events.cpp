@@ -1,0 +1,87 @@
+#include "interpreter/stage_events.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "vok/events.h"
+
+namespace vok {
+
+namespace {
+struct Table {
+    std::mutex mutex;
+    std::map<std::pair<std::string, std::string>, NodeListPtr, std::less<>>
+        handlers;  // guarded by mutex
+};
+Table& table() {
+    static Table* const t = new Table;  // used by run threads until the process ends
+    return *t;
+}
+
+NodeListPtr list_field(const Dict& record, std::string_view key) {
+    const Value* v = record.find(key);
+    return v && v->is_node_list() ? v->node_list() : new_node_list();
+}
+
+std::string name_of(const Value& record) {
+    if (!record.is_dict()) return {};
+    const Value* name = record.dict().find("name");
+    return name && name->is_text() ? name->text() : std::string();
+}
+
+// The handler of a button's event, or null.
+NodeListPtr stage_event(std::string_view name, std::string_view event) {
+    std::lock_guard lock(table().mutex);
+    auto& handlers = table().handlers;
+    auto it = handlers.find(std::pair<std::string, std::string>(name, event));
+    return it == handlers.end() ? nullptr : it->second;
+}
+}  // namespace
+
+void clear_stage_events() {
+    std::lock_guard lock(table().mutex);
+    table().handlers.clear();
+}
+
+void _collect_stage_events(const List& buttons) {
+    std::lock_guard lock(table().mutex);
+    auto& handlers = table().handlers;
+    handlers.clear();
+    for (const Value& record : buttons) {
+        const std::string name = name_of(record);
+        if (name.empty()) continue;
+        // A later record of the same name replaces an earlier one's handlers.
+        handlers[{name, "click"}] = list_field(record.dict(), "body");
+        handlers[{name, "touch"}] = list_field(record.dict(), "touch");
+    }
+}
+
+EventResults run_button_event(std::string_view name, std::string_view kind, const ListPtr& buttons,
+                              const DictPtr& env, const RunControl& control) {
+    EventResults results{{}, {}, std::make_shared<List>(), std::make_shared<List>()};
+    NodeListPtr handler = stage_event(name, kind);
+    if (!handler || handler->empty()) return results;
+    HandlerLists lists;
+    lists.output = &results.output;
+    lists.buttons = buttons;
+    lists.registry = buttons;
+    lists.moves = results.moves;
+    lists.popups = results.popups;
+    results.result = run_handler(*handler, env, lists, control);
+    return results;
+}
+
+std::vector<std::string> get_touch_names(const List& buttons) {
+    std::vector<std::string> names;
+    for (const Value& record : buttons) {
+        const std::string name = name_of(record);
+        if (name.empty()) continue;
+        const Value* touch = record.dict().find("touch");
+        if (touch && touch->is_node_list() && !touch->node_list()->empty()) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace vok

@@ -1,0 +1,249 @@
+#include "interpreter/string_commands.h"
+
+#include "interpreter/exec_rules.h"
+#include "model/list_cycles.h"
+#include "model/messages.h"
+#include "model/number.h"
+#include "model/pattern.h"
+#include "model/text.h"
+#include "vok/printing.h"
+
+namespace vok {
+
+namespace {
+
+#define NAME "([A-Za-z_][A-Za-z0-9_]*)"
+const Regex& upper_re() {
+    static const Regex re("^/str/" NAME "/b/$");
+    return re;
+}
+const Regex& lower_re() {
+    static const Regex re("^/str/" NAME "/s/$");
+    return re;
+}
+const Regex& append_re() {
+    static const Regex re("^/str/" NAME "/and/(.+)$");
+    return re;
+}
+const Regex& setat_re() {
+    static const Regex re("^/str/" NAME "/take/(.+)/to/(-?\\d+)$");
+    return re;
+}
+const Regex& len_re() {
+    static const Regex re("^/len/" NAME "$");
+    return re;
+}
+const Regex& char_re() {
+    static const Regex re("^/str/" NAME "/(\\d+)$");
+    return re;
+}
+const Regex& about_re() {
+    static const Regex re("^/str/" NAME "/about/(.+)$");
+    return re;
+}
+#undef NAME
+
+EvalResult fail(std::string message) {
+    return {Value(), std::move(message)};
+}
+
+// An `/and/` or `/take/` item, read from its text once: a quoted text or a number stands for
+// itself; any other text for the variable of that name when there is one, else for the text.
+class PreparedItem {
+  public:
+    explicit PreparedItem(std::string_view written) {
+        const std::string_view s = text::strip(written);
+        if (auto inner = quoted_inner(s)) {
+            fixed_ = Value(*inner);
+        } else if (auto number = read_number(s)) {
+            fixed_ = std::move(*number);
+        } else {
+            name_ = s;
+            hash_ = Dict::hash_of(name_);
+            is_name_ = true;
+            fixed_ = Value(s);
+        }
+    }
+    Value value(const Dict& env) const {
+        if (is_name_)
+            if (const Value* v = env.find(name_, hash_, hint_)) return *v;
+        return fixed_;
+    }
+
+  private:
+    Value fixed_;  // the literal, or the text itself for a name without a variable
+    std::string name_;
+    std::size_t hash_ = 0;
+    Dict::Hint hint_;
+    bool is_name_ = false;
+};
+
+// The reading statement's fields as a read.
+StrRead read_of(const Node& node) {
+    const std::string name = node.get("ref").is_text() ? node.get("ref").text() : std::string();
+    switch (node.kind()) {
+        case StmtKind::STR_LEN:
+            return {StrRead::Kind::len, name, {}, {}};
+        case StmtKind::STR_CHAR:
+            return {StrRead::Kind::character, name, node.get("index"), {}};
+        default: {
+            const Value sub = node.get("sub");
+            return {StrRead::Kind::about, name, {}, sub.is_text() ? sub.text() : std::string()};
+        }
+    }
+}
+
+// The character at a code-point index, or nothing when the index is out of range.
+std::optional<std::string> character_at(const Value& value, const Value& index) {
+    if (!index.is_small() || index.as_small() < 0) return std::nullopt;
+    const std::string_view s = value.text();
+    const std::size_t start = value.character_offset(static_cast<std::size_t>(index.as_small()));
+    if (start == std::string_view::npos) return std::nullopt;
+    std::size_t end = start;
+    text::next_code_point(s, end);
+    return std::string(s.substr(start, end - start));
+}
+
+// A changing command's fields, read once: the variable it changes and, for `/and/` and
+// `/take/`, the item and the place.
+struct PreparedChange : Prepared {
+    explicit PreparedChange(const Node& node)
+        : name(text_or_empty(node.get("ref"))),
+          hash(Dict::hash_of(name)),
+          item(text_or_empty(node.get("item"))),
+          index(node.get("index")) {}
+    std::string name;
+    std::size_t hash;
+    Dict::Hint hint;
+    PreparedItem item;
+    Value index;
+};
+
+std::optional<std::string> change_case(const Node& node, const std::string& name, Value& v) {
+    const bool upper = node.kind() == StmtKind::STR_UPPER;
+    if (!v.is_text()) return upper ? msg::not_text_for_upper(name) : msg::not_text_for_lower(name);
+    v = Value(text::change_case(v.text(), upper));
+    return std::nullopt;
+}
+
+std::optional<std::string> append(const PreparedChange& p, Value& v, const Dict& env) {
+    if (!v.is_list()) return msg::not_list_for_append(p.name);
+    Value item = p.item.value(env);
+    if (item.is_list()) note_list_in_list(v.list_ptr());
+    v.list().push_back(std::move(item));
+    return std::nullopt;
+}
+
+std::optional<std::string> replace(const PreparedChange& p, Value& v, const Dict& env) {
+    if (!v.is_list()) return msg::not_list_for_replace(p.name);
+    List& items = v.list();
+    const long long last = static_cast<long long>(items.size()) - 1;
+    if (!p.index.is_small() || p.index.as_small() < 0 || p.index.as_small() > last)
+        return msg::list_position_out_of_range(p.name, printed_form(p.index), last);
+    Value item = p.item.value(env);
+    if (item.is_list()) note_list_in_list(v.list_ptr());
+    items[static_cast<std::size_t>(p.index.as_small())] = std::move(item);
+    return std::nullopt;
+}
+
+std::optional<std::string> change(const Node& node, const PreparedChange& p, Dict& env) {
+    Value* v = env.find(p.name, p.hash, p.hint);
+    if (!v) return msg::undefined_variable(p.name);
+    switch (node.kind()) {
+        case StmtKind::STR_UPPER:
+        case StmtKind::STR_LOWER:
+            return change_case(node, p.name, *v);
+        case StmtKind::STR_APPEND:
+            return append(p, *v, env);
+        default:
+            return replace(p, *v, env);
+    }
+}
+
+}  // namespace
+
+NodePtr _parse_str_command(std::string_view s, int line) {
+    if (!s.starts_with("/str/") && !s.starts_with("/len/")) return nullptr;
+    Match m;
+    const auto ref = [&] { return Field{"ref", Value(m[1])}; };
+    if (upper_re().match(s, m)) return Node::make(StmtKind::STR_UPPER, line, {ref()});
+    if (lower_re().match(s, m)) return Node::make(StmtKind::STR_LOWER, line, {ref()});
+    if (append_re().match(s, m))
+        return Node::make(StmtKind::STR_APPEND, line, {ref(), {"item", Value(text::strip(m[2]))}});
+    if (setat_re().match(s, m))
+        return Node::make(
+            StmtKind::STR_SETAT, line,
+            {ref(), {"item", Value(text::strip(m[2]))}, {"index", *read_number(m[3])}});
+    if (len_re().match(s, m)) return Node::make(StmtKind::STR_LEN, line, {ref()});
+    if (char_re().match(s, m))
+        return Node::make(StmtKind::STR_CHAR, line, {ref(), {"index", *read_number(m[2])}});
+    if (about_re().match(s, m))
+        return Node::make(StmtKind::STR_ABOUT, line, {ref(), {"sub", Value(m[2])}});
+    return nullptr;
+}
+
+std::optional<StrRead> _match_str_read_val(std::string_view s) {
+    if (!s.starts_with("/str/") && !s.starts_with("/len/")) return std::nullopt;
+    Match m;
+    if (len_re().match(s, m)) return StrRead{StrRead::Kind::len, std::string(m[1]), {}, {}};
+    if (char_re().match(s, m))
+        return StrRead{StrRead::Kind::character, std::string(m[1]), *read_number(m[2]), {}};
+    if (about_re().match(s, m))
+        return StrRead{StrRead::Kind::about, std::string(m[1]), {}, std::string(m[2])};
+    return std::nullopt;
+}
+
+EvalResult _eval_str_read(const StrRead& read, const Dict& env) {
+    const Value* v = env.find(read.name);
+    if (!v) return fail(msg::undefined_variable(read.name));
+    switch (read.kind) {
+        case StrRead::Kind::len:
+            if (v->is_text()) return {Value(static_cast<std::int64_t>(v->characters())), {}};
+            if (v->is_list()) return {Value(static_cast<std::int64_t>(v->list().size())), {}};
+            return fail(msg::no_length(read.name));
+        case StrRead::Kind::character: {
+            const std::string shown = printed_form(read.index);
+            if (!v->is_text()) return fail(msg::not_text_for_character(read.name, shown));
+            if (auto c = character_at(*v, read.index)) return {Value(std::move(*c)), {}};
+            const auto last = static_cast<long long>(v->characters()) - 1;
+            return fail(msg::character_out_of_range(read.name, shown, last));
+        }
+        case StrRead::Kind::about:
+            if (!v->is_text()) return fail(msg::not_text_for_about(read.name));
+            return {Value(v->text().find(read.sub) != std::string::npos), {}};
+    }
+    return fail(msg::undefined_variable(read.name));
+}
+
+Value _str_item_value(std::string_view item, const Dict& env) {
+    return PreparedItem(item).value(env);
+}
+
+// A reading statement's read, taken from its fields once.
+struct PreparedRead : Prepared {
+    explicit PreparedRead(StrRead r) : read(std::move(r)) {}
+    StrRead read;
+};
+
+Outcome exec_string_read(const Node& node, Exec& exec) {
+    const auto& p =
+        prepared<PreparedRead>(node, [&] { return std::make_unique<PreparedRead>(read_of(node)); });
+    EvalResult r;
+    {
+        auto guard = exec.lock();
+        r = _eval_str_read(p.read, *exec.env);
+    }
+    if (!r.ok()) return Outcome::error(std::move(*r.error));
+    _emit_output(printed_form(r.value), std::nullopt, exec);
+    return Outcome::ok();
+}
+
+Outcome _exec_str_mutate(const Node& node, Exec& exec) {
+    const auto& p =
+        prepared<PreparedChange>(node, [&] { return std::make_unique<PreparedChange>(node); });
+    auto guard = exec.lock();
+    if (auto error = change(node, p, *exec.env)) return Outcome::error(std::move(*error));
+    return Outcome::ok();
+}
+
+}  // namespace vok

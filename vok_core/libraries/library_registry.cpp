@@ -1,0 +1,161 @@
+#include "libraries/library_registry.h"
+
+#include <map>
+#include <mutex>
+
+#include "libraries/python_plugin.h"
+#include "model/text.h"
+#include "vok/printing.h"
+
+namespace vok {
+
+namespace {
+
+// Recursive: a loader registers the library it loaded while `load_lib` holds the lock.
+struct Registry {
+    std::recursive_mutex mutex;
+    std::map<std::string, std::shared_ptr<const LibraryEntry>, std::less<>>
+        libs;                            // guarded by mutex
+    std::vector<LibraryLoader> loaders;  // guarded by mutex
+};
+
+Registry& registry() {
+    static Registry* const r = [] {
+        auto* made = new Registry;  // lives as long as the process, like the libraries it holds
+        made->libs["xym"] = xym_library();
+        made->loaders.push_back(python::load_python_library);  // user libraries are Python
+        return made;
+    }();
+    return *r;
+}
+
+// A library statement from a parser's description.
+NodePtr statement_from(const Dict& description, int line, const std::string& lib) {
+    std::string type = "LIB_NODE";
+    if (const Value* t = description.find("type"); t && !t->is_none())
+        type = t->is_text() ? t->text() : printed_form(*t);
+    if (const Value* l = description.find("line"); l && l->is_small())
+        line = static_cast<int>(l->as_small());
+    std::vector<Field> fields;
+    description.for_each([&](const std::string& key, const Value& value) {
+        if (key != "type" && key != "line") fields.emplace_back(key, value);
+    });
+    fields.emplace_back("lib", Value(lib));
+    return std::make_shared<Node>(std::move(type), line, std::move(fields));
+}
+
+Outcome outcome_of(LibResult result, bool empty_text_is_success) {
+    if (result.diagnostic)
+        return Outcome::diagnostic(result.diagnostic->line, result.diagnostic->message);
+    if (!result.error) return Outcome::ok();
+    if (result.error->empty() && empty_text_is_success) return Outcome::ok();
+    return Outcome::error(std::move(*result.error));
+}
+
+// Calls an executor; what it throws ends the run as an unexpected failure.
+thread_local const std::atomic<bool>* running_interrupt = nullptr;
+
+class InterruptFlagScope {
+  public:
+    explicit InterruptFlagScope(const std::atomic<bool>* flag) : previous_(running_interrupt) {
+        running_interrupt = flag;
+    }
+    ~InterruptFlagScope() { running_interrupt = previous_; }
+
+  private:
+    const std::atomic<bool>* previous_;
+};
+
+Outcome call_executor(const LibExecutor& executor, const Node& node, Exec& exec, bool move_hook) {
+    InterruptFlagScope interrupt(exec.control.interrupt);
+    try {
+        auto guard = exec.lock();
+        LibResult result = executor(const_cast<Node&>(node), exec.env, exec.registry, exec.moves,
+                                    move_hook ? nullptr : &exec.output);
+        return outcome_of(std::move(result), move_hook);
+    } catch (const std::exception& e) {
+        // A library stopped by the user's interrupt ends the run as the interrupt it is.
+        if (exec.interrupted()) return Outcome::interrupt();
+        return Outcome::failure(e.what());
+    } catch (...) {
+        if (exec.interrupted()) return Outcome::interrupt();
+        return Outcome::failure("语法库执行时出错");
+    }
+}
+
+}  // namespace
+
+const std::atomic<bool>* library_interrupt_flag() {
+    return running_interrupt;
+}
+
+void register_lib(std::string_view name, LibParser parser, LibExecutor executor,
+                  std::shared_ptr<void> module) {
+    auto entry = std::make_shared<const LibraryEntry>(
+        LibraryEntry{std::move(parser), std::move(executor), std::move(module)});
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.libs[text::ascii_lower(name)] = std::move(entry);
+}
+
+std::shared_ptr<const LibraryEntry> get_lib(std::string_view name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.libs.find(text::ascii_lower(name));
+    return it == r.libs.end() ? nullptr : it->second;
+}
+
+bool load_lib(std::string_view name) {
+    const std::string key = text::ascii_lower(name);
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (r.libs.contains(key)) return true;
+    for (const LibraryLoader& loader : r.loaders) {
+        try {
+            if (loader(key)) return r.libs.contains(key);
+        } catch (...) {
+            return false;  // a loader that fails counts as a library that cannot be loaded
+        }
+    }
+    return false;
+}
+
+void add_library_loader(LibraryLoader loader) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.loaders.push_back(std::move(loader));
+}
+
+LibClaim _try_lib_parse(std::string_view text, int line, bool sm_imported,
+                        const ImportedLibs& libs) {
+    LibClaim claim;
+    for (const auto& [name, entry] : libs) {
+        if (!entry || !entry->parser) continue;
+        LibParse answer;
+        try {
+            answer = entry->parser(text, line, sm_imported);
+        } catch (...) {
+            continue;  // a parser that fails has declined the line
+        }
+        if (answer.statement) return {statement_from(*answer.statement, line, name), std::nullopt};
+        if (answer.error && !answer.error->empty() && !claim.error)
+            claim.error = std::move(answer.error);
+    }
+    return claim;
+}
+
+Outcome run_library_statement(const Node& node, Exec& exec) {
+    const Value lib = node.get("lib");
+    if (!lib.is_text()) return Outcome::ok();
+    auto entry = get_lib(lib.text());
+    if (!entry || !entry->executor) return Outcome::ok();
+    return call_executor(entry->executor, node, exec, false);
+}
+
+std::optional<Outcome> run_move_hook(const Node& node, Exec& exec) {
+    auto entry = get_lib("move");
+    if (!entry || !entry->executor) return std::nullopt;
+    return call_executor(entry->executor, node, exec, true);
+}
+
+}  // namespace vok

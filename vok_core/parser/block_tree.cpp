@@ -1,0 +1,234 @@
+#include "parser/block_tree.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "model/messages.h"
+#include "vok/printing.h"
+
+namespace vok {
+
+namespace {
+
+bool is_block_head(StmtKind k) {
+    return k == StmtKind::IF || k == StmtKind::FOR_N || k == StmtKind::FOR_C || k == StmtKind::ELSE;
+}
+
+bool is_button(const Node& n) {
+    return n.kind() == StmtKind::BUTTON || n.kind() == StmtKind::ITEM;
+}
+
+struct Frame {
+    NodeList* list;
+    int indent;
+    Node* last_if = nullptr;  // the last `if` added to the list, which an `else` continues
+};
+
+// An `else` continues the last `if` of the list it stands in.
+void attach_else(const LineEntry& entry, std::vector<Frame>& stack,
+                 std::vector<Diagnostic>& faults) {
+    Node* head = stack.back().last_if;
+    if (!head) {
+        faults.push_back({entry.line, msg::else_without_if()});
+    } else if (!head->else_body()->empty()) {
+        faults.push_back({entry.line, msg::second_else()});
+    } else {
+        stack.push_back({&head->open_else_body(), entry.indent});
+    }
+}
+
+// Every button and item by its name. Depth first, each statement before its body and its body
+// before its else part; of two with one name, the first found keeps it.
+void index_buttons(const NodeList& list, std::unordered_map<std::string, Node*>& index) {
+    for (const NodePtr& node : list) {
+        if (is_button(*node)) index.try_emplace(printed_name(*node), node.get());
+        index_buttons(*node->body(), index);
+        index_buttons(*node->else_body(), index);
+    }
+}
+
+struct HideOrderWalk {
+    const LinesOfNames& button_lines;
+    std::vector<Diagnostic>& faults;
+
+    // Click handlers are not entered: their hide and show statements run only after a click,
+    // when every declaration has run, and what they declare stays inside them.
+    void walk(const NodeList& list, std::unordered_set<std::string>& declared) {
+        for (const NodePtr& node : list) {
+            switch (node->kind()) {
+                case StmtKind::BUTTON:
+                case StmtKind::ITEM:
+                    declared.insert(printed_name(*node));
+                    break;
+                case StmtKind::HIDE:
+                case StmtKind::SHOW:
+                    check(*node, declared);
+                    break;
+                case StmtKind::IF:
+                case StmtKind::FOR_N:
+                case StmtKind::FOR_C:
+                    walk(*node->body(), declared);
+                    walk(*node->else_body(), declared);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void check(const Node& node, const std::unordered_set<std::string>& declared) {
+        const std::string target = field_text(node, "target");
+        auto it = button_lines.find(target);
+        if (it == button_lines.end() || declared.contains(target)) return;
+        faults.push_back({node.line(), msg::used_before_declaration(node.kind() == StmtKind::HIDE,
+                                                                    target, it->second)});
+    }
+};
+
+}  // namespace
+
+std::string field_text(const Node& node, std::string_view field) {
+    const Value* v = node.find(field);
+    if (!v || v->is_none()) return {};
+    return v->is_text() ? v->text() : printed_form(*v);
+}
+
+void check_names(const std::vector<LineEntry>& flat, NameTables& names,
+                 std::vector<Diagnostic>& faults) {
+    std::unordered_set<std::string> conflicted;
+    // The line a name was first declared on in `table`, or 0 when it was not declared there.
+    const auto line_in = [](const LinesOfNames& table, const std::string& name) {
+        const auto it = table.find(name);
+        return it == table.end() ? 0 : it->second;
+    };
+    for (const LineEntry& entry : flat) {
+        if (!entry.node) continue;
+        const StmtKind kind = entry.node->kind();
+        if (kind == StmtKind::BUTTON || kind == StmtKind::ITEM) {
+            std::string name = printed_name(*entry.node);
+            if (const int first = line_in(names.buttons, name);
+                first && !conflicted.contains(name)) {
+                faults.push_back({entry.line, msg::duplicate_button(name, first)});
+                conflicted.insert(std::move(name));
+                continue;
+            }
+            if (const int first = line_in(names.variables, name);
+                first && !conflicted.contains(name)) {
+                faults.push_back({entry.line, msg::button_named_like_variable(name, first)});
+                conflicted.insert(name);
+            }
+            names.buttons.try_emplace(std::move(name), entry.line);
+        } else if (kind == StmtKind::ASSIGN) {
+            std::string name = printed_name(*entry.node);
+            if (const int first = line_in(names.buttons, name);
+                first && !conflicted.contains(name)) {
+                faults.push_back({entry.line, msg::variable_named_like_button(name, first)});
+                conflicted.insert(name);
+            }
+            names.variables.try_emplace(std::move(name), entry.line);
+        }
+    }
+}
+
+void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
+                             std::vector<Diagnostic>& faults) {
+    for (const LineEntry& entry : flat) {
+        if (!entry.node) continue;
+        const StmtKind kind = entry.node->kind();
+        if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
+        const std::string target = field_text(*entry.node, "target");
+        if (names.buttons.contains(target)) continue;
+        faults.push_back({entry.line, kind == StmtKind::HIDE ? msg::hide_undeclared(target)
+                                                             : msg::show_undeclared(target)});
+    }
+}
+
+ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names) {
+    if (auto faults = check_block_heads(flat); !faults.empty())
+        return sorted_failure(std::move(faults));
+    std::vector<Diagnostic> faults;
+    NodeListPtr tree = build_tree(flat, faults);
+    bind_touch_handlers(flat, *tree, faults);
+    _check_hide_order(*tree, names.buttons, faults);
+    if (!faults.empty()) return sorted_failure(std::move(faults));
+    return {std::move(tree), {}};
+}
+
+ParseResult sorted_failure(std::vector<Diagnostic> diagnostics) {
+    std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    return {nullptr, std::move(diagnostics)};
+}
+
+std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat) {
+    std::vector<Diagnostic> faults;
+    for (std::size_t i = 0; i + 1 < flat.size(); ++i) {
+        const LineEntry& head = flat[i];
+        const LineEntry& next = flat[i + 1];
+        if (!is_block_head(head.node->kind()) || is_block_head(next.node->kind())) continue;
+        if (next.indent > head.indent) continue;
+        faults.push_back({next.line, head.node->kind() == StmtKind::ELSE
+                                         ? msg::indent_after_else(next.line)
+                                         : msg::indent_after_head(next.line)});
+    }
+    return faults;
+}
+
+NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults) {
+    auto root = new_node_list();
+    std::vector<Frame> stack{{root.get(), -1}};
+    for (const LineEntry& entry : flat) {
+        while (stack.size() > 1 && entry.indent <= stack.back().indent)
+            stack.pop_back();
+        NodeList& parent = *stack.back().list;
+        Node& node = *entry.node;
+        switch (node.kind()) {
+            case StmtKind::ELSE:
+                attach_else(entry, stack, faults);
+                break;
+            case StmtKind::IF:
+                node.set_else_body(new_node_list());
+                stack.back().last_if = &node;
+                [[fallthrough]];
+            case StmtKind::FOR_N:
+            case StmtKind::FOR_C:
+            case StmtKind::BUTTON:
+            case StmtKind::ITEM:
+                node.set_body(new_node_list());
+                parent.push_back(entry.node);
+                stack.push_back({&node.open_body(), entry.indent});
+                break;
+            default:
+                parent.push_back(entry.node);
+                break;
+        }
+    }
+    return root;
+}
+
+void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
+                         std::vector<Diagnostic>& faults) {
+    // Indexed once, on the first touch line: each line then finds its target in one step.
+    std::optional<std::unordered_map<std::string, Node*>> buttons;
+    for (const LineEntry& entry : flat) {
+        if (entry.node->kind() != StmtKind::TOUCH) continue;
+        if (!buttons) index_buttons(tree, buttons.emplace());
+        const std::string target = field_text(*entry.node, "target");
+        const auto found = buttons->find(target);
+        if (found == buttons->end()) {
+            faults.push_back({entry.line, msg::touch_without_target(target)});
+            continue;
+        }
+        found->second->set_touch(std::make_shared<NodeList>(*entry.node->body()));
+    }
+}
+
+void _check_hide_order(const NodeList& tree, const LinesOfNames& button_lines,
+                       std::vector<Diagnostic>& faults) {
+    std::unordered_set<std::string> declared;
+    HideOrderWalk{button_lines, faults}.walk(tree, declared);
+}
+
+}  // namespace vok

@@ -1,0 +1,55 @@
+// What the parser checks and builds after its line loop: the name checks that end the first
+// stage; then the block structure: heads must have indented bodies, bodies are gathered into a
+// tree, touch lines bind to their button, and hide/show may not come before the declaration.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "parser/parse_state.h"
+#include "vok/parser.h"
+
+namespace vok {
+
+// Name → line of its first declaration or assignment, as the name checks found them.
+// The line each name was first declared on.
+using LinesOfNames = std::unordered_map<std::string, int>;
+
+struct NameTables {
+    LinesOfNames buttons;
+    LinesOfNames variables;
+};
+
+// A text field of a statement (empty when absent).
+std::string field_text(const Node& node, std::string_view field);
+inline std::string printed_name(const Node& node) {
+    return field_text(node, "name");
+}
+
+// First stage, after the line loop. A name belongs to buttons and items or to variables, not
+// to both, and to one button; each clash is reported once, at its first line. Fills `names`.
+void check_names(const std::vector<LineEntry>& flat, NameTables& names,
+                 std::vector<Diagnostic>& faults);
+// Hide and show need a target declared somewhere among the entries.
+void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
+                             std::vector<Diagnostic>& faults);
+
+// The second and third stages over the entries of a program whose lines all parsed: the tree
+// of top-level statements, or the diagnostics of the first stage that found any.
+ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names);
+
+// A failed parse: the diagnostics sorted by line, those of one line in the order found.
+ParseResult sorted_failure(std::vector<Diagnostic> diagnostics);
+
+// Second stage: every if/for/else head must be followed by a deeper-indented line.
+std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);
+
+// Third stage.
+NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults);
+void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
+                         std::vector<Diagnostic>& faults);
+void _check_hide_order(const NodeList& tree, const LinesOfNames& button_lines,
+                       std::vector<Diagnostic>& faults);
+
+}  // namespace vok

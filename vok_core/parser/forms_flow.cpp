@@ -1,0 +1,67 @@
+#include "parser/line_forms.h"
+#include "model/messages.h"
+#include "model/pattern.h"
+#include "model/text.h"
+#include "vok/model.h"
+
+namespace vok {
+
+RowResult parse_count_loop(std::string_view text, int line) {
+    if (!text.starts_with("for")) return RowResult::pass();
+    static const Regex re("^for\\s*\\(\\s*(\\d+|[A-Za-z_][A-Za-z0-9_]*)\\s*\\)\\s*:?\\s*$");
+    Match m;
+    if (!re.match(text, m)) return RowResult::pass();
+    const std::string_view target = m[1];
+    const bool digits = !is_name(target);
+    return RowResult::ok(Node::make(StmtKind::FOR_N, line,
+                                    {{"count", digits ? whole_from_digits(target) : Value()},
+                                     {"count_ref", digits ? Value() : Value(target)}}));
+}
+
+RowResult parse_until_loop(std::string_view text, int line) {
+    if (!text.starts_with("for")) return RowResult::pass();
+    static const Regex re("^for\\s+(.+):\\s*$");
+    static const Regex digits_re("^\\d+$");
+    Match m;
+    if (!re.match(text, m)) return RowResult::pass();
+    const std::string_view stripped = text::strip(m[1]);
+    if (digits_re.match(stripped))
+        return RowResult::fault(msg::count_loop_without_parentheses(text, stripped));
+    return RowResult::ok(Node::make(StmtKind::FOR_C, line, {{"condition", Value(m[1])}}));
+}
+
+RowResult parse_if(std::string_view text, int line) {
+    if (!text.starts_with("if")) return RowResult::pass();
+    static const Regex re("^if\\s+(.+):\\s*$");
+    Match m;
+    if (!re.match(text, m)) return RowResult::pass();
+    return RowResult::ok(Node::make(StmtKind::IF, line, {{"condition", Value(m[1])}}));
+}
+
+RowResult parse_assignment(std::string_view text, int line, bool split_concat) {
+    static const Regex re("^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*(.+)$");
+    Match m;
+    if (!re.match(text, m)) return RowResult::pass();
+    const std::string_view name = m[1];
+    if (auto reserved = _name_reserved(name))
+        return RowResult::fault(msg::reserved_name(*reserved));
+    const std::string_view value = text::strip(m[2]);
+    if (split_concat) {
+        if (auto parts = _parse_concat_parts(value))
+            return RowResult::ok(Node::make(
+                StmtKind::ASSIGN, line,
+                {{"name", Value(name)}, {"value", Value()}, {"concat", std::move(*parts)}}));
+    }
+    return RowResult::ok(
+        Node::make(StmtKind::ASSIGN, line, {{"name", Value(name)}, {"value", Value(value)}}));
+}
+
+RowResult parse_bad_assignment_target(std::string_view text, int line) {
+    (void)line;
+    static const Regex re("^([a-zA-Z0-9_]+)\\s*=\\s*(.+)$");
+    Match m;
+    if (!re.match(text, m)) return RowResult::pass();
+    return RowResult::fault(msg::bad_variable_name(m[1]));
+}
+
+}  // namespace vok

@@ -1,0 +1,215 @@
+// Pauses, function definitions and function calls.
+//
+// A definition's body is one `#`-separated text: what follows the parameters on the `/def/`
+// line, then every deeper-indented line below it. The pieces are read as inline statements,
+// and the if/else/for blocks among them are rebuilt here, since indentation inside the body
+// plays no part once the lines are joined.
+#include <limits>
+#include <variant>
+
+#include "parser/inline_stmt.h"
+#include "parser/line_forms.h"
+#include "model/messages.h"
+#include "model/number.h"
+#include "model/pattern.h"
+#include "model/text.h"
+
+namespace vok {
+
+namespace {
+
+const Regex& WAIT_RE() {
+    static const Regex re("^wait\\s*\\(\\s*(\\d+(?:\\.\\d+)?)\\s*\\)\\s*$", Regex::ignore_case);
+    return re;
+}
+const Regex& DEF_RE() {
+    static const Regex re("^/def/\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\)\\s*:?\\s*(.*)$");
+    return re;
+}
+const Regex& DEF_PARAM_RE() {
+    static const Regex re("^/v/([A-Za-z_][A-Za-z0-9_]*)");
+    return re;
+}
+const Regex& CALL_RE() {
+    static const Regex re("^def\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(.*)$");
+    return re;
+}
+const Regex& CALL_ARG_RE() {
+    static const Regex re("^/([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*([^/]+)");
+    return re;
+}
+
+// Leading white space of a raw line, in characters, as the line loop measures it.
+int indentation(std::string_view raw) {
+    const std::string_view rest = text::lstrip(raw);
+    return static_cast<int>(text::code_point_count(raw.substr(0, raw.size() - rest.size())));
+}
+
+// A body line's text: trimmed, and without a `^…^` comment that ends it.
+std::string_view body_line_text(std::string_view raw) {
+    const std::string_view t = text::strip(raw);
+    if (t.size() < 2 || t.back() != '^') return t;
+    const std::size_t open = t.rfind('^', t.size() - 2);
+    if (open == std::string_view::npos) return t;
+    return text::strip(t.substr(0, open));
+}
+
+// Cuts the `/v/name` pieces off the front of `rest`.
+Value take_parameters(std::string_view& rest) {
+    List params;
+    Match m;
+    while (DEF_PARAM_RE().match(rest, m)) {
+        params.emplace_back(m[1]);
+        rest.remove_prefix(m.end());
+    }
+    return Value::new_list(std::move(params));
+}
+
+// Appends the deeper-indented lines below the definition to `rest`, each after a `#`, and
+// takes them (and the blank lines among them) out of the line loop. Returns the index of the
+// first line that is neither blank nor deeper, or the number of lines when there is none.
+std::size_t take_body_lines(const LineInput& in, ParseState& state, std::string& rest) {
+    std::size_t i = in.index + 1;
+    for (; i < state.lines.size(); ++i) {
+        const std::string_view raw = state.lines[i].text;
+        if (text::strip(raw).empty()) {
+            state.skip_lines.insert(i);
+            continue;
+        }
+        if (indentation(raw) <= in.indent) break;
+        rest += '#';
+        rest += body_line_text(raw);
+        state.skip_lines.insert(i);
+    }
+    return i;
+}
+
+// The hint for a definition left empty because its intended body was written unindented
+// after a `#`, which makes that line a comment.
+std::optional<std::string> empty_body_hint(std::string_view name, const std::string& rest,
+                                           const ParseState& state, std::size_t next) {
+    if (!rest.empty() || next >= state.lines.size()) return std::nullopt;
+    const std::string_view text = text::strip(state.lines[next].text);
+    if (!text.starts_with('#')) return std::nullopt;
+    return msg::empty_body_hint(name, state.lines[next].number, text);
+}
+
+// Rebuilds the blocks of a body: an `if` or a `for` takes every later statement until an
+// `else` switches its `if` to the else part and closes the blocks opened after that `if`.
+class BodyAssembly {
+  public:
+    // False when the `else` has no open `if` to belong to.
+    bool open_else() {
+        for (std::size_t i = open_.size(); i-- > 0;) {
+            if (open_[i].node->kind() != StmtKind::IF || open_[i].in_else) continue;
+            open_[i].in_else = true;
+            open_.resize(i + 1);
+            return true;
+        }
+        return false;
+    }
+
+    void append(NodePtr node) {
+        NodeList& target = open_.empty()          ? *body_
+                           : open_.back().in_else ? open_.back().node->open_else_body()
+                                                  : open_.back().node->open_body();
+        target.push_back(node);
+        const StmtKind kind = node->kind();
+        if (kind == StmtKind::IF || kind == StmtKind::FOR_N || kind == StmtKind::FOR_C)
+            open_.push_back({node.get(), false});
+    }
+
+    NodeListPtr body() const { return body_; }
+
+  private:
+    struct Open {
+        Node* node;
+        bool in_else;
+    };
+    std::shared_ptr<NodeList> body_ = new_node_list();
+    std::vector<Open> open_;
+};
+
+// The body's statements, or the text of the first piece that failed.
+std::variant<NodeListPtr, std::string> assemble_body(std::string_view rest, int line,
+                                                     const ParseState& state) {
+    BodyAssembly assembly;
+    for (std::string_view piece : split_hashes(rest)) {
+        InlineResult r = _parse_inline_stmt(piece, line, state.flags.sm, state.imported_libs);
+        if (r.message) return std::move(*r.message);
+        if (!r.node) continue;
+        if (r.node->kind() != StmtKind::ELSE) {
+            assembly.append(std::move(r.node));
+        } else if (!assembly.open_else()) {
+            return std::string(msg::ELSE_WITHOUT_IF);
+        }
+    }
+    return assembly.body();
+}
+
+RowResult faults(std::vector<std::string> messages) {
+    RowResult r;
+    r.kind = RowResult::Kind::fault;
+    r.messages = std::move(messages);
+    return r;
+}
+
+}  // namespace
+
+double fraction_from_digits(std::string_view digits) {
+    const auto value = read_number(digits);
+    if (!value) return 0.0;
+    if (value->is_fraction()) return value->as_fraction();
+    return to_fraction(*value).value_or(std::numeric_limits<double>::infinity());
+}
+
+NodePtr parse_wait(std::string_view text, int line) {
+    Match m;
+    if (text.size() < 4 || text::ascii_lower(text.substr(0, 4)) != "wait" ||
+        !WAIT_RE().match(text, m))
+        return nullptr;
+    return Node::make(StmtKind::WAIT, line, {{"seconds", Value(fraction_from_digits(m[1]))}});
+}
+
+RowResult parse_definition(const LineInput& in, ParseState& state) {
+    if (!in.text.starts_with("/def/")) return RowResult::pass();
+    Match m;
+    if (!DEF_RE().match(in.text, m)) return RowResult::fault(msg::definition_form(in.text));
+    const std::string_view name = m[1];
+    std::string_view after_name = m[2];
+    Value params = take_parameters(after_name);
+    std::string rest(after_name);
+    const std::size_t next = take_body_lines(in, state, rest);
+    std::vector<std::string> messages;
+    if (auto hint = empty_body_hint(name, rest, state, next)) messages.push_back(std::move(*hint));
+
+    auto body = assemble_body(rest, in.number, state);
+    if (auto* failed = std::get_if<std::string>(&body))
+        return faults({msg::body_statement_failed(name, in.number, *failed)});
+    NodeListPtr statements = std::get<NodeListPtr>(std::move(body));
+    if (statements->empty()) {
+        messages.push_back(msg::definition_without_body(name));
+        return faults(std::move(messages));
+    }
+    return RowResult::ok(Node::make(
+        StmtKind::FUNC_DEF, in.number,
+        {{"name", Value(name)}, {"params", std::move(params)}, {"body", Value(statements)}}));
+}
+
+CallForm parse_call(std::string_view text, int line) {
+    Match m;
+    if (!CALL_RE().match(text, m)) return {nullptr, CallForm::Fault::form, {}};
+    auto args = std::make_shared<Dict>();
+    std::string_view rest = text::strip(m[2]);
+    while (!rest.empty()) {
+        Match arg;
+        if (!CALL_ARG_RE().match(rest, arg)) return {nullptr, CallForm::Fault::arguments, rest};
+        args->set(arg[1], Value(text::strip(arg[2])));
+        rest = text::strip(rest.substr(arg.end()));
+    }
+    NodePtr node =
+        Node::make(StmtKind::FUNC_CALL, line, {{"name", Value(m[1])}, {"args", Value(args)}});
+    return {std::move(node), CallForm::Fault::none, {}};
+}
+
+}  // namespace vok

@@ -1,0 +1,203 @@
+#include "parser/inline_stmt.h"
+
+#include <array>
+
+#include "parser/comments.h"
+#include "libraries/library_registry.h"
+#include "parser/line_forms.h"
+#include "model/messages.h"
+#include "interpreter/string_commands.h"
+#include "model/text.h"
+
+namespace vok {
+
+namespace {
+
+InlineResult from_row(RowResult r) {
+    if (r.kind == RowResult::Kind::statement) return {std::move(r.node), std::nullopt};
+    return {nullptr, std::move(r.messages.front())};
+}
+
+// A `#`-joined text whose pieces all parse: one statement, or a MULTI of them.
+std::optional<InlineResult> joined(std::string_view text, int line, bool sm_imported,
+                                   const ImportedLibs& libs) {
+    auto list = new_node_list();
+    for (std::string_view piece : split_hashes(text)) {
+        if (text::strip(piece).empty()) continue;
+        InlineResult r = _parse_inline_stmt(piece, line, sm_imported, libs);
+        if (!r.node) return std::nullopt;
+        list->push_back(std::move(r.node));
+    }
+    if (list->empty()) return std::nullopt;
+    if (list->size() == 1) return InlineResult{list->front(), std::nullopt};
+    return InlineResult{Node::make(StmtKind::MULTI, line, {{"body", Value(list)}}), std::nullopt};
+}
+
+struct InlineContext {
+    int line;
+    bool sm_imported;
+    const ImportedLibs& libs;
+};
+
+// One inline form: nothing when the text is not its own.
+using InlineForm = std::optional<InlineResult> (*)(std::string_view s, const InlineContext& at);
+
+std::optional<InlineResult> statement(NodePtr node) {
+    if (!node) return std::nullopt;
+    return InlineResult{std::move(node), std::nullopt};
+}
+std::optional<InlineResult> fault(std::string message) {
+    return InlineResult{nullptr, std::move(message)};
+}
+std::optional<InlineResult> row(RowResult r) {
+    if (!r.applies()) return std::nullopt;
+    return from_row(std::move(r));
+}
+
+std::optional<InlineResult> print_concat(std::string_view s, const InlineContext& at) {
+    return statement(parse_print_concat(s, at.line));
+}
+std::optional<InlineResult> plain_print(std::string_view s, const InlineContext& at) {
+    return statement(parse_plain_print(s, at.line));
+}
+std::optional<InlineResult> pause(std::string_view s, const InlineContext& at) {
+    return statement(parse_wait(s, at.line));
+}
+std::optional<InlineResult> loop(std::string_view s, const InlineContext& at) {
+    if (auto r = row(parse_count_loop(s, at.line))) return r;
+    return row(parse_until_loop(s, at.line));
+}
+std::optional<InlineResult> if_head(std::string_view s, const InlineContext& at) {
+    return row(parse_if(s, at.line));
+}
+// Inside a body the colon of `else` may be left out.
+std::optional<InlineResult> else_word(std::string_view s, const InlineContext& at) {
+    if (s != "else" && s != "else:") return std::nullopt;
+    return statement(Node::make(StmtKind::ELSE, at.line));
+}
+std::optional<InlineResult> faulty_if(std::string_view s, const InlineContext&) {
+    if (!s.starts_with("if ") && !s.starts_with("if(")) return std::nullopt;
+    return fault(msg::inline_if_form(s));
+}
+std::optional<InlineResult> faulty_for(std::string_view s, const InlineContext&) {
+    if (!s.starts_with("for ") && !s.starts_with("for(")) return std::nullopt;
+    return fault(msg::inline_for_form(s));
+}
+
+// A claimed stage line: its statement, or the message `words` gives for its fault.
+template <class Words>
+std::optional<InlineResult> claimed(Claim c, Words words) {
+    if (!c.claimed()) return std::nullopt;
+    if (c.node) return statement(std::move(c.node));
+    return fault(words(c.fault));
+}
+std::optional<InlineResult> sm_glide(std::string_view s, const InlineContext& at) {
+    return claimed(parse_sm_glide(s, at.line, at.sm_imported), [s](FormFault f) {
+        return f == FormFault::needs_import ? msg::inline_sm_glide_needs_import()
+                                            : msg::sm_glide_form(s);
+    });
+}
+std::optional<InlineResult> slash_sm_glide(std::string_view s, const InlineContext& at) {
+    return claimed(parse_slash_sm_glide(s, at.line, at.sm_imported), [s](FormFault f) {
+        return f == FormFault::needs_import ? msg::inline_slash_sm_glide_needs_import()
+                                            : msg::slash_sm_glide_form(s);
+    });
+}
+std::optional<InlineResult> slash_m(std::string_view s, const InlineContext& at) {
+    return claimed(parse_slash_m(s, at.line), [s](FormFault) { return msg::slash_m_form(s); });
+}
+// A faulty hide is left to the later forms.
+std::optional<InlineResult> hide(std::string_view s, const InlineContext& at) {
+    return statement(parse_hide(s, at.line).node);
+}
+std::optional<InlineResult> show(std::string_view s, const InlineContext& at) {
+    return claimed(parse_show(s, at.line), [s](FormFault f) {
+        return f == FormFault::lower_case_marker ? msg::show_lower_case_marker(s)
+                                                 : msg::show_form(s);
+    });
+}
+std::optional<InlineResult> input(std::string_view s, const InlineContext& at) {
+    return statement(parse_input(s, at.line));
+}
+// Inside a body the key statements need no import.
+std::optional<InlineResult> keys(std::string_view s, const InlineContext& at) {
+    if (NodePtr n = parse_open_key(s, at.line)) return statement(std::move(n));
+    if (NodePtr n = parse_die_key(s, at.line)) return statement(std::move(n));
+    return statement(parse_key_read(s, at.line));
+}
+// Values are not split into joined parts here.
+std::optional<InlineResult> assignment(std::string_view s, const InlineContext& at) {
+    return row(parse_assignment(s, at.line, /*split_concat=*/false));
+}
+std::optional<InlineResult> call(std::string_view s, const InlineContext& at) {
+    if (!s.starts_with("def ")) return std::nullopt;
+    CallForm c = parse_call(s, at.line);
+    switch (c.fault) {
+        case CallForm::Fault::none:
+            return statement(std::move(c.node));
+        case CallForm::Fault::form:
+            return fault(msg::inline_call_form());
+        case CallForm::Fault::arguments:
+            return fault(msg::inline_call_arguments());
+    }
+    return std::nullopt;
+}
+// A library's message is the whole diagnostic text here, without titles.
+std::optional<InlineResult> library_statement(std::string_view s, const InlineContext& at) {
+    if (at.libs.empty()) return std::nullopt;
+    LibClaim claim = _try_lib_parse(s, at.line, at.sm_imported, at.libs);
+    if (claim.statement) return statement(std::move(claim.statement));
+    if (claim.error) return fault(std::move(*claim.error));
+    return std::nullopt;
+}
+std::optional<InlineResult> string_command(std::string_view s, const InlineContext& at) {
+    return statement(_parse_str_command(s, at.line));
+}
+std::optional<InlineResult> chinese(std::string_view s, const InlineContext&) {
+    if (!text::starts_with_cjk(s)) return std::nullopt;
+    return fault(msg::inline_chinese_name(s));
+}
+
+// The inline forms in the order of the language. Differences from the top level are on
+// purpose: no popup, button, touch, import, definition or random-number forms, and the key
+// forms need no import.
+constexpr auto INLINE_FORMS = std::to_array<InlineForm>({
+    print_concat,   plain_print, pause,    loop,           if_head, else_word,
+    faulty_if,      faulty_for,  sm_glide, slash_sm_glide, slash_m, hide,
+    show,           input,       keys,     assignment,     call,    library_statement,
+    string_command, chinese,
+});
+
+InlineResult parse_forms(std::string_view s, const InlineContext& at) {
+    for (InlineForm form : INLINE_FORMS)
+        if (auto r = form(s, at)) return std::move(*r);
+    return {nullptr, msg::inline_unknown(s)};
+}
+
+}  // namespace
+
+std::vector<std::string_view> split_hashes(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find('#', start);
+        pieces.push_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
+        if (at == std::string_view::npos) return pieces;
+        start = at + 1;
+    }
+}
+
+InlineResult _parse_inline_stmt(std::string_view text, int line, bool sm_imported,
+                                const ImportedLibs& imported_libs) {
+    if (text::strip(text).empty()) return {};
+    std::string scratch;
+    const std::string_view s = text::strip(strip_inline_comments(text::strip(text), scratch));
+    if (s.empty()) return {};
+    if (s.find('#') != std::string_view::npos && !s.starts_with("/def/") &&
+        !s.starts_with("def ")) {
+        if (auto r = joined(s, line, sm_imported, imported_libs)) return std::move(*r);
+    }
+    return parse_forms(s, {line, sm_imported, imported_libs});
+}
+
+}  // namespace vok

@@ -1,0 +1,168 @@
+// The parser frame: preparing the text, the entry line, comments and indentation, joined
+// lines, the line-by-line dispatch and its unrecognised lines. The name checks that end the
+// first stage and the block structure (the second and third stages) are in block_tree.cpp.
+#include "vok/parser.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "parser/block_tree.h"
+#include "parser/comments.h"
+#include "parser/dispatch.h"
+#include "parser/inline_stmt.h"
+#include "model/messages.h"
+#include "model/text.h"
+
+namespace vok {
+
+namespace {
+
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
+// The program's text without invalid UTF-8 and byte-order marks.
+std::string clean_source(std::string_view source) {
+    std::string clean = text::to_valid_utf8(source);
+    for (std::size_t at; (at = clean.find(BOM)) != std::string::npos;)
+        clean.erase(at, BOM.size());
+    return clean;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find('\n', start);
+        lines.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
+        if (at == std::string_view::npos) return lines;
+        start = at + 1;
+    }
+}
+
+bool is_popup_mark(std::string_view line) {
+    return line.find("{pop}") != std::string_view::npos && text::strip(line) == "{pop}";
+}
+
+// Step 1: a `{pop}` line up to the next `{pop}` line becomes one line, kept in `merged`.
+std::vector<SourceLine> merge_popup_blocks(const std::vector<std::string_view>& raw,
+                                           std::deque<std::string>& merged,
+                                           std::vector<Diagnostic>& unclosed) {
+    std::vector<SourceLine> lines;
+    lines.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        if (!is_popup_mark(raw[i])) {
+            lines.push_back({raw[i], number});
+            continue;
+        }
+        std::size_t close = i + 1;
+        while (close < raw.size() && !is_popup_mark(raw[close]))
+            ++close;
+        if (close == raw.size()) {
+            unclosed.push_back({number, msg::unclosed_popup()});
+            lines.push_back({"", number});
+            continue;
+        }
+        std::string inner;
+        for (std::size_t k = i + 1; k < close; ++k) {
+            if (k > i + 1) inner += '\n';
+            inner += raw[k];
+        }
+        const std::string_view lead = raw[i].substr(0, raw[i].size() - text::lstrip(raw[i]).size());
+        merged.push_back(std::string(lead) + "{pop}" + std::string(text::strip(inner)) + "{pop}");
+        lines.push_back({merged.back(), number});
+        i = close;
+    }
+    return lines;
+}
+
+int indentation(std::string_view raw) {
+    const std::string_view rest = text::lstrip(raw);
+    return static_cast<int>(text::code_point_count(raw.substr(0, raw.size() - rest.size())));
+}
+
+// Step 4: a line whose `#`-separated pieces all parse.
+NodePtr parse_joined_line(std::string_view text, int line, const ParseState& state) {
+    auto list = new_node_list();
+    for (std::string_view piece : split_hashes(text)) {
+        if (text::strip(piece).empty()) continue;
+        InlineResult r = _parse_inline_stmt(piece, line, state.flags.sm, state.imported_libs);
+        if (!r.node || r.message) return nullptr;
+        list->push_back(std::move(r.node));
+    }
+    if (list->empty()) return nullptr;
+    if (list->size() == 1) return list->front();
+    return Node::make(StmtKind::MULTI, line, {{"body", Value(list)}});
+}
+
+void parse_line(std::size_t index, ParseState& state) {
+    const SourceLine& source = state.lines[index];
+    std::string scratch;
+    const std::string_view text = text::strip(strip_inline_comments(source.text, scratch));
+    if (text.empty() || text.starts_with('#')) return;
+    const int indent = indentation(source.text);
+    if (text.find('#') != std::string_view::npos) {
+        if (NodePtr node = parse_joined_line(text, source.number, state)) {
+            state.flat.push_back({indent, std::move(node), source.number});
+            return;
+        }
+    }
+    RowResult row = dispatch_line({text, index, source.number, indent}, state);
+    switch (row.kind) {
+        case RowResult::Kind::statement:
+            state.flat.push_back({indent, std::move(row.node), source.number});
+            break;
+        case RowResult::Kind::fault:
+            for (auto& message : row.messages)
+                state.report(source.number, std::move(message));
+            if (row.entry) state.flat.push_back({indent, nullptr, source.number});
+            break;
+        case RowResult::Kind::pass:
+            state.flat.push_back({indent, nullptr, source.number});
+            break;
+    }
+}
+
+// Step 6.1: lines no form recognised.
+void report_unrecognised(ParseState& state) {
+    std::optional<std::map<int, std::size_t>> line_index;  // made only when a line needs it
+    for (const LineEntry& entry : state.flat) {
+        if (entry.node || state.reported.contains(entry.line)) continue;
+        if (!line_index) {
+            line_index.emplace();
+            for (std::size_t i = 0; i < state.lines.size(); ++i)
+                line_index->emplace(state.lines[i].number, i);
+        }
+        const std::string_view text = text::strip(state.lines[(*line_index)[entry.line]].text);
+        const bool chinese =
+            text::starts_with_cjk(text) || (text.starts_with('/') && text::contains_cjk(text));
+        state.diagnostics.push_back(
+            {entry.line, chinese ? msg::chinese_name(text) : msg::unknown_line(text)});
+    }
+}
+
+}  // namespace
+
+ParseResult parse(std::string_view source) {
+    std::vector<Diagnostic> unclosed;
+    ParseState state;
+    state.source = clean_source(source);
+    state.lines = merge_popup_blocks(split_lines(state.source), state.merged, unclosed);
+    state.flat.reserve(state.lines.size());
+    if (text::strip(state.lines.front().text) != "/being/")
+        return sorted_failure({{1, msg::missing_entry()}});
+
+    for (std::size_t i = 1; i < state.lines.size(); ++i)
+        if (!state.skip_lines.contains(i)) parse_line(i, state);
+
+    NameTables names;
+    report_unrecognised(state);
+    check_names(state.flat, names, state.diagnostics);
+    check_hide_show_targets(state.flat, names, state.diagnostics);
+    state.diagnostics.insert(state.diagnostics.end(), unclosed.begin(), unclosed.end());
+    if (!state.diagnostics.empty()) return sorted_failure(std::move(state.diagnostics));
+    return build_program(state.flat, names);
+}
+
+}  // namespace vok

@@ -1,0 +1,408 @@
+#include "python/python_views.h"
+
+#include <pybind11/embed.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "model/list_cycles.h"
+#include "model/messages.h"
+#include "python/python_sequences.h"
+#include "python/python_values.h"
+#include "vok/printing.h"
+
+namespace vok::python {
+
+namespace {
+
+struct ListView {
+    ListPtr list;
+};
+struct DictView {
+    DictPtr dict;
+};
+struct StatementView {
+    NodePtr node;
+    LeasePtr lease;  // set when the statement is only lent for one call
+};
+struct StatementListView {
+    NodeListPtr list;
+};
+struct OutputView {
+    Output* output;
+    LeasePtr lease;
+};
+struct CallbackView {
+    Value callback;
+};
+
+void check(const LeasePtr& lease) {
+    if (lease && !lease->valid) throw py::value_error(std::string(msg::PYTHON_VIEW_EXPIRED));
+}
+
+Node& node_of(const StatementView& view) {
+    check(view.lease);
+    return *view.node;
+}
+
+Output& output_of(const OutputView& view) {
+    check(view.lease);
+    return *view.output;
+}
+
+[[noreturn]] void raise_key_error(py::handle key) {
+    PyErr_SetObject(PyExc_KeyError, key.ptr());
+    throw py::error_already_set();
+}
+
+// --- List -----------------------------------------------------------------------------
+
+void bind_list(py::module_& m) {
+    py::class_<ListView>(m, "List")
+        .def("__len__", [](const ListView& v) { return v.list->size(); })
+        .def("__getitem__",
+             [](const ListView& v, py::handle index) -> py::object {
+                 if (is_slice(index)) return get_slice(*v.list, index, to_python);
+                 return to_python((*v.list)[position(index, v.list->size())]);
+             })
+        .def("__setitem__",
+             [](const ListView& v, py::handle index, py::handle value) {
+                 note_list_in_list(v.list);  // the new items may be lists
+                 if (is_slice(index))
+                     return set_slice(*v.list, index, converted<Value>(value, to_vok));
+                 Value item = to_vok(value);
+                 (*v.list)[position(index, v.list->size())] = std::move(item);
+             })
+        .def("__delitem__",
+             [](const ListView& v, py::handle index) {
+                 if (is_slice(index)) return delete_slice(*v.list, index);
+                 v.list->erase(v.list->begin() +
+                               static_cast<std::ptrdiff_t>(position(index, v.list->size())));
+             })
+        .def("insert",
+             [](const ListView& v, py::handle index, py::handle value) {
+                 Value item = to_vok(value);
+                 if (item.is_list()) note_list_in_list(v.list);
+                 const auto at = insert_position(index, v.list->size());
+                 v.list->insert(v.list->begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+             })
+        .def("append",
+             [](const ListView& v, py::handle value) {
+                 Value item = to_vok(value);
+                 if (item.is_list()) note_list_in_list(v.list);
+                 v.list->push_back(std::move(item));
+             })
+        .def("clear", [](const ListView& v) { v.list->clear(); });
+}
+
+// --- Dict -----------------------------------------------------------------------------
+
+std::optional<std::string> key_text(py::handle key) {
+    if (!PyUnicode_Check(key.ptr())) return std::nullopt;
+    return text_of(key);
+}
+
+py::iterator keys_iterator(const std::vector<std::string>& keys,
+                           std::initializer_list<std::string_view> first = {}) {
+    py::list out;
+    for (std::string_view key : first)
+        out.append(python_text(key));
+    for (const std::string& key : keys)
+        out.append(python_text(key));
+    return py::iter(out);
+}
+
+void bind_dict(py::module_& m) {
+    py::class_<DictView>(m, "Dict")
+        .def("__len__", [](const DictView& v) { return v.dict->size(); })
+        .def("__getitem__",
+             [](const DictView& v, py::handle key) {
+                 const auto text = key_text(key);
+                 const Value* found = text ? v.dict->find(*text) : nullptr;
+                 if (!found) raise_key_error(key);
+                 return to_python(*found);
+             })
+        .def("__setitem__",
+             [](const DictView& v, py::handle key, py::handle value) {
+                 const auto text = key_text(key);
+                 if (!text) throw py::type_error(std::string(msg::PYTHON_KEY_NOT_TEXT));
+                 Value item = to_vok(value);
+                 v.dict->set(*text, std::move(item));
+             })
+        .def("__delitem__",
+             [](const DictView& v, py::handle key) {
+                 const auto text = key_text(key);
+                 if (!text || !v.dict->erase(*text)) raise_key_error(key);
+             })
+        .def("__contains__",
+             [](const DictView& v, py::handle key) {
+                 const auto text = key_text(key);
+                 return text && v.dict->contains(*text);
+             })
+        .def("__iter__", [](const DictView& v) { return keys_iterator(v.dict->keys()); });
+}
+
+// --- Statement ------------------------------------------------------------------------
+
+bool is_fixed_key(std::string_view key) {
+    return key == "type" || key == "line";
+}
+
+std::optional<py::object> statement_item(const Node& node, std::string_view key) {
+    if (key == "type") return python_text(node.type());
+    if (key == "line") return py::int_(node.line());
+    if (const Value* field = node.find(key)) return to_python(*field);
+    return std::nullopt;
+}
+
+void set_field(const StatementView& v, const std::string& key, py::handle value) {
+    if (is_fixed_key(key)) throw py::type_error(std::string(msg::PYTHON_STATEMENT_FIXED));
+    Value item = to_vok(value);
+    node_of(v).set(key, std::move(item));
+}
+
+void bind_statement(py::module_& m) {
+    py::class_<StatementView>(m, "Statement")
+        .def_property_readonly(
+            "type", [](const StatementView& v) { return python_text(node_of(v).type()); })
+        .def_property_readonly("line", [](const StatementView& v) { return node_of(v).line(); })
+        .def("__getattr__",
+             [](const StatementView& v, const std::string& name) {
+                 const Value* field = node_of(v).find(name);
+                 if (!field) throw py::attribute_error(name);
+                 return to_python(*field);
+             })
+        .def("__setattr__", [](const StatementView& v, const std::string& name,
+                               py::handle value) { set_field(v, name, value); })
+        .def("__getitem__",
+             [](const StatementView& v, py::handle key) {
+                 const auto text = key_text(key);
+                 auto item = text ? statement_item(node_of(v), *text) : std::nullopt;
+                 if (!item) raise_key_error(key);
+                 return *item;
+             })
+        .def("__setitem__",
+             [](const StatementView& v, py::handle key, py::handle value) {
+                 const auto text = key_text(key);
+                 if (!text) throw py::type_error(std::string(msg::PYTHON_KEY_NOT_TEXT));
+                 set_field(v, *text, value);
+             })
+        .def("__contains__",
+             [](const StatementView& v, py::handle key) {
+                 const auto text = key_text(key);
+                 return text && (is_fixed_key(*text) || node_of(v).has(*text));
+             })
+        .def("__len__", [](const StatementView& v) { return 2 + node_of(v).fields().size(); })
+        .def("__iter__", [](const StatementView& v) {
+            return keys_iterator(node_of(v).fields().keys(), {"type", "line"});
+        });
+}
+
+// --- StatementList --------------------------------------------------------------------
+
+void bind_statement_list(py::module_& m) {
+    const auto view = [](const NodePtr& node) { return statement_view(node); };
+    py::class_<StatementListView>(m, "StatementList")
+        .def("__len__", [](const StatementListView& v) { return v.list->size(); })
+        .def("__getitem__", [view](const StatementListView& v, py::handle index) -> py::object {
+            if (is_slice(index)) return get_slice(*v.list, index, view);
+            return view((*v.list)[position(index, v.list->size())]);
+        });
+}
+
+// --- Output ---------------------------------------------------------------------------
+
+py::object entry_to_python(const OutputEntry& entry) {
+    return py::make_tuple(python_text(entry.text),
+                          entry.color ? py::object(py::int_(*entry.color)) : py::none());
+}
+
+std::optional<int> colour_of(py::handle colour) {
+    if (colour.is_none()) return std::nullopt;
+    int overflow = 0;
+    const long long code = PyLong_Check(colour.ptr()) && !PyBool_Check(colour.ptr())
+                               ? PyLong_AsLongLongAndOverflow(colour.ptr(), &overflow)
+                               : 0;
+    if (overflow != 0 || code < 30 || code > 37)
+        throw py::value_error(std::string(msg::PYTHON_OUTPUT_ENTRY));
+    return static_cast<int>(code);
+}
+
+// A (text, colour) pair; a text that is no str is shown as VOK would print the value.
+OutputEntry entry_of(py::handle item) {
+    const bool pair =
+        (PyTuple_Check(item.ptr()) || PyList_Check(item.ptr())) && PySequence_Size(item.ptr()) == 2;
+    if (!pair) throw py::type_error(std::string(msg::PYTHON_OUTPUT_ENTRY));
+    const py::object text = item[py::int_(0)];
+    const py::object colour = item[py::int_(1)];
+    return {PyUnicode_Check(text.ptr()) ? text_of(text) : printed_form(to_vok(text)),
+            colour_of(colour)};
+}
+
+void bind_output(py::module_& m) {
+    py::class_<OutputView>(m, "Output")
+        .def("__len__", [](const OutputView& v) { return output_of(v).size(); })
+        .def("__getitem__",
+             [](const OutputView& v, py::handle index) -> py::object {
+                 Output& out = output_of(v);
+                 if (is_slice(index)) return get_slice(out, index, entry_to_python);
+                 return entry_to_python(out[position(index, out.size())]);
+             })
+        .def("__setitem__",
+             [](const OutputView& v, py::handle index, py::handle value) {
+                 Output& out = output_of(v);
+                 if (is_slice(index))
+                     return set_slice(out, index, converted<OutputEntry>(value, entry_of));
+                 OutputEntry entry = entry_of(value);
+                 out[position(index, out.size())] = std::move(entry);
+             })
+        .def("__delitem__",
+             [](const OutputView& v, py::handle index) {
+                 Output& out = output_of(v);
+                 if (is_slice(index)) return delete_slice(out, index);
+                 out.erase(out.begin() + static_cast<std::ptrdiff_t>(position(index, out.size())));
+             })
+        .def("insert",
+             [](const OutputView& v, py::handle index, py::handle value) {
+                 OutputEntry entry = entry_of(value);
+                 Output& out = output_of(v);
+                 const auto at = insert_position(index, out.size());
+                 out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+             })
+        .def("append",
+             [](const OutputView& v, py::handle value) {
+                 OutputEntry entry = entry_of(value);
+                 output_of(v).push_back(std::move(entry));
+             })
+        .def("clear", [](const OutputView& v) { output_of(v).clear(); });
+}
+
+// --- Callback -------------------------------------------------------------------------
+
+void bind_callback(py::module_& m) {
+    py::class_<CallbackView>(m, "Callback")
+        .def("__call__", [](const CallbackView& v, py::args args) {
+            std::vector<Value> values;
+            for (py::handle arg : args)
+                values.push_back(to_vok(arg));
+            Value result;
+            {
+                py::gil_scoped_release release;  // the host may block or take its own locks
+                result = v.callback.callable().call(values);
+            }
+            return to_python(result);
+        });
+}
+
+// Python's own list and dict behaviour, borrowed from the abstract base classes, and the
+// registrations that make isinstance(view, collections.abc.Mapping) and the like true.
+constexpr const char* FINISHING = R"PY(
+import collections.abc as abc
+
+_SEQUENCE = ("__contains__", "__iter__", "__reversed__", "index", "count")
+_MUTABLE_SEQUENCE = _SEQUENCE + ("append", "extend", "pop", "remove", "reverse", "clear",
+                                 "__iadd__")
+_MAPPING = ("__contains__", "keys", "items", "values", "get", "__eq__")
+_MUTABLE_MAPPING = _MAPPING + ("pop", "popitem", "clear", "update", "setdefault")
+
+
+def _borrow(cls, base, names):
+    for name in names:
+        if name not in cls.__dict__:
+            setattr(cls, name, getattr(base, name))
+    base.register(cls)
+
+
+def finish(m):
+    lists = (list, m.List, m.Output, m.StatementList)
+
+    def list_eq(self, other):
+        return list(self) == list(other) if isinstance(other, lists) else NotImplemented
+
+    def sort(self, *, key=None, reverse=False):
+        self[:] = sorted(self, key=key, reverse=reverse)
+
+    for cls in (m.List, m.Output):
+        _borrow(cls, abc.MutableSequence, _MUTABLE_SEQUENCE)
+    _borrow(m.StatementList, abc.Sequence, _SEQUENCE)
+    _borrow(m.Dict, abc.MutableMapping, _MUTABLE_MAPPING)
+    _borrow(m.Statement, abc.Mapping, _MAPPING)
+    for cls in (m.List, m.Output, m.StatementList):
+        cls.__eq__ = list_eq
+        cls.__repr__ = lambda self: repr(list(self))
+        cls.__add__ = lambda self, other: list(self) + list(other)
+        cls.__radd__ = lambda self, other: list(other) + list(self)
+        cls.copy = lambda self: list(self)
+    m.List.sort = sort
+    m.Dict.__repr__ = lambda self: repr(dict(self.items()))
+    m.Dict.copy = lambda self: dict(self.items())
+    m.Statement.__repr__ = lambda self: "Statement(%r)" % dict(self.items())
+    m.Callback.__repr__ = lambda self: "<VOK callback>"
+    for cls in (m.List, m.Output, m.StatementList, m.Dict, m.Statement):
+        cls.__hash__ = None
+)PY";
+
+}  // namespace
+
+py::object list_view(ListPtr list) {
+    return py::cast(ListView{std::move(list)});
+}
+
+py::object dict_view(DictPtr dict) {
+    return py::cast(DictView{std::move(dict)});
+}
+
+py::object statement_view(Node& statement, const LeasePtr& lease) {
+    if (NodePtr owned = statement.weak_from_this().lock()) return statement_view(owned);
+    return py::cast(StatementView{NodePtr(NodePtr(), &statement), lease});
+}
+
+py::object statement_view(NodePtr statement) {
+    return py::cast(StatementView{std::move(statement), nullptr});
+}
+
+py::object statement_list_view(NodeListPtr statements) {
+    return py::cast(StatementListView{std::move(statements)});
+}
+
+py::object output_view(Output& output, const LeasePtr& lease) {
+    return py::cast(OutputView{&output, lease});
+}
+
+py::object callback_view(const Value& callback) {
+    return py::cast(CallbackView{callback});
+}
+
+std::optional<Value> value_behind(py::handle object) {
+    if (py::isinstance<ListView>(object)) return Value(object.cast<const ListView&>().list);
+    if (py::isinstance<DictView>(object)) return Value(object.cast<const DictView&>().dict);
+    if (py::isinstance<StatementListView>(object))
+        return Value(object.cast<const StatementListView&>().list);
+    if (py::isinstance<CallbackView>(object)) return object.cast<const CallbackView&>().callback;
+    if (py::isinstance<StatementView>(object)) {
+        const auto& view = object.cast<const StatementView&>();
+        if (!view.lease) return Value(view.node);
+    }
+    // Lent for one call only: holding them in a value would outlive the loan.
+    if (py::isinstance<StatementView>(object) || py::isinstance<OutputView>(object))
+        throw py::type_error(std::string(msg::PYTHON_VIEW_EXPIRED));
+    return std::nullopt;
+}
+
+py::module_ make_views_module() {
+    static PyModuleDef definition{};  // Python keeps pointing at it
+    py::module_ m = py::module_::create_extension_module("_vok_views", nullptr, &definition);
+    bind_list(m);
+    bind_dict(m);
+    bind_statement(m);
+    bind_statement_list(m);
+    bind_output(m);
+    bind_callback(m);
+    py::dict scope;
+    scope["__builtins__"] = py::module_::import("builtins");
+    py::exec(FINISHING, scope);
+    scope["finish"](m);
+    return m;
+}
+
+}  // namespace vok::python

@@ -1,0 +1,56 @@
+// Live views of VOK objects for Python code.
+//
+// A library sees the program's own objects, never copies: `List` (a VOK list, a
+// collections.abc.MutableSequence), `Dict` (a VOK mapping such as the environment or a button
+// record, a MutableMapping), `Statement` (fields as attributes and as a Mapping, plus `type`
+// and `line`), `StatementList` (a handler's statements, a Sequence), `Output` (the run's output
+// entries as (text, colour) pairs, a MutableSequence) and `Callback` (a host callback, called
+// with the GIL released). Python's own list and dict methods come from the abstract base
+// classes, so views behave like the real thing apart from `isinstance(x, list)`.
+//
+// Objects lent only for one call (the output list, a statement not owned by a shared pointer)
+// are leased: their views refuse to work once the call has returned.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "python/python_embed.h"
+#include "vok/node.h"
+#include "vok/run.h"
+#include "vok/value.h"
+
+namespace vok::python {
+
+struct Lease {
+    bool valid = true;
+};
+using LeasePtr = std::shared_ptr<Lease>;
+
+// Ends a lease when the call that lent the objects returns, however it returns.
+class LeaseScope {
+  public:
+    LeaseScope() : lease_(std::make_shared<Lease>()) {}
+    ~LeaseScope() { lease_->valid = false; }
+    LeaseScope(const LeaseScope&) = delete;
+    LeaseScope& operator=(const LeaseScope&) = delete;
+    const LeasePtr& lease() const { return lease_; }
+
+  private:
+    LeasePtr lease_;
+};
+
+py::object list_view(ListPtr list);
+py::object dict_view(DictPtr dict);
+// A statement the view shares; without an owner it is only lent, under `lease`.
+py::object statement_view(Node& statement, const LeasePtr& lease);
+py::object statement_view(NodePtr statement);
+py::object statement_list_view(NodeListPtr statements);
+py::object output_view(Output& output, const LeasePtr& lease);
+py::object callback_view(const Value& callback);
+
+// The VOK value a view shows; nothing when `object` is no view. Throws a Python TypeError for a
+// view whose object cannot be held as a value (the output list, a lent statement).
+std::optional<Value> value_behind(py::handle object);
+
+}  // namespace vok::python

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/text.h"
 #include "parser/line_forms.h"
 #include "parser/popup.h"
-#include "model/text.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "interpreter/eval.h"
 #include "interpreter/exec.h"
 #include "interpreter/exec_rules.h"
+#include "interpreter/string_commands.h"
 #include "model/messages.h"
 #include "model/number.h"
 #include "model/pattern.h"
 #include "model/small_vector.h"
-#include "interpreter/string_commands.h"
 #include "model/text.h"
 #include "vok/printing.h"
 

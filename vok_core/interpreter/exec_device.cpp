@@ -4,8 +4,8 @@
 #include <iostream>
 #include <random>
 
-#include "model/bigint.h"
 #include "interpreter/exec_rules.h"
+#include "model/bigint.h"
 #include "model/messages.h"
 #include "model/number.h"
 

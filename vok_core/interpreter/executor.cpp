@@ -4,9 +4,9 @@
 
 #include "interpreter/exec.h"
 #include "interpreter/exec_rules.h"
+#include "interpreter/stack_guard.h"
 #include "libraries/library_registry.h"
 #include "model/messages.h"
-#include "interpreter/stack_guard.h"
 #include "model/text.h"
 
 namespace vok {

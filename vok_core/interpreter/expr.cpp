@@ -2,10 +2,10 @@
 
 #include "interpreter/decide.h"
 #include "interpreter/exec.h"
+#include "interpreter/stack_guard.h"
 #include "model/messages.h"
 #include "model/number.h"
 #include "model/pattern.h"
-#include "interpreter/stack_guard.h"
 #include "model/text.h"
 #include "vok/printing.h"
 

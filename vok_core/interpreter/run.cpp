@@ -3,9 +3,9 @@
 #include <new>
 
 #include "interpreter/exec.h"
+#include "interpreter/stage_events.h"
 #include "model/list_cycles.h"
 #include "model/messages.h"
-#include "interpreter/stage_events.h"
 #include "vok/model.h"
 #include "vok/parser.h"
 #include "vok/run.h"

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "interpreter/string_commands.h"
+#include "model/messages.h"
 #include "parser/forms_import.h"
 #include "parser/line_forms.h"
-#include "model/messages.h"
-#include "interpreter/string_commands.h"
 
 namespace vok {
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "model/bigint.h"
-#include "parser/line_forms.h"
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
+#include "parser/line_forms.h"
 #include "vok/model.h"
 
 namespace vok {

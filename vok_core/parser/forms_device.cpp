@@ -1,7 +1,7 @@
 // Asking for input and reading the keyboard. These recognise the statements only: whether a
 // line needs `import vok-key` is decided where the line stands (top level or inline).
-#include "parser/line_forms.h"
 #include "model/pattern.h"
+#include "parser/line_forms.h"
 
 namespace vok {
 

@@ -1,7 +1,7 @@
-#include "parser/line_forms.h"
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
+#include "parser/line_forms.h"
 #include "vok/model.h"
 
 namespace vok {

@@ -7,12 +7,12 @@
 #include <limits>
 #include <variant>
 
-#include "parser/inline_stmt.h"
-#include "parser/line_forms.h"
 #include "model/messages.h"
 #include "model/number.h"
 #include "model/pattern.h"
 #include "model/text.h"
+#include "parser/inline_stmt.h"
+#include "parser/line_forms.h"
 
 namespace vok {
 

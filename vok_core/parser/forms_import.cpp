@@ -3,10 +3,10 @@
 #include "parser/forms_import.h"
 
 #include "libraries/library_registry.h"
-#include "parser/line_forms.h"
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
+#include "parser/line_forms.h"
 
 namespace vok {
 

@@ -4,11 +4,11 @@
 #include <span>
 #include <utility>
 
-#include "parser/line_forms.h"
 #include "model/messages.h"
 #include "model/pattern.h"
-#include "parser/popup.h"
 #include "model/text.h"
+#include "parser/line_forms.h"
+#include "parser/popup.h"
 #include "vok/printing.h"
 
 namespace vok {

@@ -1,10 +1,10 @@
 #include <array>
 
-#include "parser/line_forms.h"
 #include "model/messages.h"
 #include "model/number.h"
 #include "model/pattern.h"
 #include "model/text.h"
+#include "parser/line_forms.h"
 #include "vok/model.h"
 
 namespace vok {

@@ -3,11 +3,11 @@
 // top-level lines and the inline statements word some faults differently. The top-level rows
 // below word them for a line of their own, and add the forms only a line of its own may hold:
 // touch lines and highlight switches.
-#include "parser/inline_stmt.h"
-#include "parser/line_forms.h"
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
+#include "parser/inline_stmt.h"
+#include "parser/line_forms.h"
 #include "vok/model.h"
 
 namespace vok {

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "parser/comments.h"
-#include "libraries/library_registry.h"
-#include "parser/line_forms.h"
-#include "model/messages.h"
 #include "interpreter/string_commands.h"
+#include "libraries/library_registry.h"
+#include "model/messages.h"
 #include "model/text.h"
+#include "parser/comments.h"
+#include "parser/line_forms.h"
 
 namespace vok {
 

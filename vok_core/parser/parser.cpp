@@ -7,12 +7,12 @@
 #include <map>
 #include <optional>
 
+#include "model/messages.h"
+#include "model/text.h"
 #include "parser/block_tree.h"
 #include "parser/comments.h"
 #include "parser/dispatch.h"
 #include "parser/inline_stmt.h"
-#include "model/messages.h"
-#include "model/text.h"
 
 namespace vok {
 

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <optional>
 
+#include "libraries/python_search.h"
 #include "python/python_contract.h"
 #include "python/python_embed.h"
-#include "libraries/python_search.h"
 #include "python/python_values.h"
 #include "vok/library.h"
 

@@ -7,8 +7,8 @@
 #include "model/bigint.h"
 #include "model/list_cycles.h"
 #include "model/messages.h"
-#include "python/python_views.h"
 #include "model/text.h"
+#include "python/python_views.h"
 
 namespace vok::python {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "parser/line_forms.h"
-#include "parse_dump.h"
 #include "model/pattern.h"
+#include "parse_dump.h"
+#include "parser/line_forms.h"
 #include "vok/diagnostic.h"
 #include "vok/parser.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "parser/block_tree.h"
 #include "parse_dump.h"
+#include "parser/block_tree.h"
 #include "vok/diagnostic.h"
 
 namespace vok {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vok/printing.h"
+#include "vok/stage.h"
 
 namespace vok::cli {
 
@@ -54,19 +55,83 @@ const char* env_kind(const Value& v) {
     }
 }
 
-std::size_t statement_count(const Dict& record, std::string_view key) {
-    const Value* v = record.find(key);
-    return v && v->is_node_list() ? v->node_list()->size() : 0;
+// Stage places are whole numbers unless something made them fractions.
+Json place_to_json(double v) {
+    if (std::nearbyint(v) == v && std::fabs(v) < 9.0e15) return static_cast<long long>(v);
+    return v;
 }
 
-Json button_to_json(const Dict& record) {
-    const auto field = [&](std::string_view key) { return value_to_json(record.get(key)); };
+template <class T>
+Json optional_to_json(const std::optional<T>& v) {
+    return v ? Json(*v) : Json(nullptr);
+}
+
+Json object_to_json(const StageObject& object) {
+    return {{"name", object.name},
+            {"text", object.text},
+            {"text_kind", object.text_is_variable ? "var" : "lit"},
+            {"x", place_to_json(object.x)},
+            {"y", place_to_json(object.y)},
+            {"color", object.color},
+            {"image", optional_to_json(object.image)},
+            {"hidden", object.hidden},
+            {"clickable", object.clickable},
+            {"click_statements", object.click_statements},
+            {"touch_statements", object.touch_statements}};
+}
+
+Json move_to_json(const StageMove& move) {
+    Json out = {{"name", move.name},
+                {"x", place_to_json(move.x)},
+                {"y", place_to_json(move.y)},
+                {"smooth", move.smooth}};
+    if (move.timed) out["duration"] = optional_to_json(move.duration);
+    return out;
+}
+
+Json popup_to_json(const StagePopup& popup) {
+    if (!popup.open) return {{"action", "die"}};
+    Json lines = Json::array();
+    for (const PopupLine& line : popup.lines)
+        lines.push_back({{"text", line.text}, {"kind", line.kind}});
+    Json buttons = Json::array();
+    for (const PopupButton& button : popup.buttons)
+        buttons.push_back({{"text", button.text}, {"click", optional_to_json(button.click)}});
+    Json spec = {
+        {"title", popup.title},
+        {"lines", std::move(lines)},
+        {"buttons", std::move(buttons)},
+        {"height", optional_to_json(popup.height)},
+        {"width", optional_to_json(popup.width)},
+        {"max", popup.max},
+        {"toggle", popup.toggle ? Json{{"hide", popup.toggle->hide}, {"show", popup.toggle->show}}
+                                : Json(nullptr)}};
+    if (popup.click_default) spec["click_default"] = *popup.click_default;
+    return {{"action", "open"}, {"spec", std::move(spec)}};
+}
+
+void stage_to_json(const StageSnapshot& stage, Json& out) {
+    Json objects = Json::array();
+    for (const StageObject& object : stage.objects)
+        objects.push_back(object_to_json(object));
+    out["buttons"] = std::move(objects);
+    Json moves = Json::array();
+    for (const StageMove& move : stage.moves)
+        moves.push_back(move_to_json(move));
+    out["moves"] = std::move(moves);
+    Json popups = Json::array();
+    for (const StagePopup& popup : stage.popups)
+        popups.push_back(popup_to_json(popup));
+    out["popups"] = std::move(popups);
+}
+
+Json env_to_json(const Dict& env, const ListPtr& buttons) {
     Json out = Json::object();
-    for (const char* key :
-         {"name", "text", "text_kind", "x", "y", "color", "image", "hidden", "clickable"})
-        out[key] = field(key);
-    out["click_statements"] = statement_count(record, "body");
-    out["touch_statements"] = statement_count(record, "touch");
+    env.for_each([&](const std::string& key, const Value& v) {
+        if (v.is_list() && v.list_ptr() == buttons) return;  // the button list itself
+        if (const char* kind = env_kind(v))
+            out[key] = {{"kind", kind}, {"printed", printed_form(v)}};
+    });
     return out;
 }
 
@@ -129,19 +194,12 @@ Json run_to_json(const RunResults& results) {
         output.push_back({{"text", e.text}, {"color", e.color ? Json(*e.color) : Json(nullptr)}});
     out["output"] = std::move(output);
     out["errors"] = diagnostics_to_json(results.errors);
-    Json buttons = Json::array();
-    for (const Value& record : *results.buttons)
-        if (record.is_dict()) buttons.push_back(button_to_json(record.dict()));
-    out["buttons"] = std::move(buttons);
-    out["moves"] = list_to_json(*results.moves);
-    out["popups"] = list_to_json(*results.popups);
-    Json env = Json::object();
-    results.env->for_each([&](const std::string& key, const Value& v) {
-        if (v.is_list() && v.list_ptr() == results.buttons) return;  // the button list itself
-        if (const char* kind = env_kind(v))
-            env[key] = {{"kind", kind}, {"printed", printed_form(v)}};
-    });
-    out["env"] = std::move(env);
+    // A library's own thread may still be changing what the run left.
+    std::unique_lock<std::recursive_mutex> guard;
+    if (results.lock) guard = std::unique_lock(*results.lock);
+    stage_to_json(
+        read_stage(*results.buttons, *results.env, results.moves.get(), results.popups.get()), out);
+    out["env"] = env_to_json(*results.env, results.buttons);
     return out;
 }
 

@@ -142,17 +142,10 @@ void KeyCapture::read_loop() {
     }
 }
 
-void KeyCapture::add_callbacks(Dict& callbacks) {
-    callbacks.set("_key_start_cb", Value::callable([this](std::span<const Value>) {
-                      start();
-                      return Value();
-                  }));
-    callbacks.set("_key_stop_cb", Value::callable([this](std::span<const Value>) {
-                      stop();
-                      return Value();
-                  }));
-    callbacks.set("_key_read_cb",
-                  Value::callable([this](std::span<const Value>) { return Value(take()); }));
+void KeyCapture::add_callbacks(HostCallbacks& callbacks) {
+    callbacks.key_start = [this] { start(); };
+    callbacks.key_stop = [this] { stop(); };
+    callbacks.key_read = [this] { return take(); };
 }
 
 }  // namespace vok::cli

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <thread>
 
-#include "vok/value.h"
+#include "vok/host.h"
 
 namespace vok::cli {
 
@@ -30,7 +30,7 @@ class KeyCapture {
     std::string take();
 
     // The three host callbacks, bound to this capture.
-    void add_callbacks(Dict& callbacks);
+    void add_callbacks(HostCallbacks& callbacks);
 
     // Key text of a byte sequence read from a terminal; the parsed length goes to `used`
     // (0 when the sequence is incomplete). Public for tests.

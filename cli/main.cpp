@@ -141,7 +141,8 @@ void print_json(const Json& json) {
 }
 
 void print_stage_summary(const RunResults& results, bool color) {
-    const std::string summary = stage_summary(results);
+    const std::string summary =
+        stage_summary(KeptRun(results).stage(results.moves.get(), results.popups.get()));
     if (summary.empty()) return;
     std::cout << (color ? "\x1b[90m" + summary + Color::END : summary) << std::flush;
 }
@@ -177,13 +178,13 @@ int run_command(const Options& options, const std::string& source) {
     control.keep_output = options.json;  // the terminal shows each line as it is printed
     const bool color = !options.json && use_color(options.color);
     KeyCapture keys;
-    Dict callbacks = options.json ? json_callbacks() : terminal_callbacks(color);
-    if (!options.json) keys.add_callbacks(callbacks);
+    control.callbacks = options.json ? json_callbacks() : terminal_callbacks(color);
+    if (!options.json) keys.add_callbacks(control.callbacks);
     // With --json, standard output carries the JSON object alone: whatever else writes there
     // during the run (a statement library's own print) goes to standard error instead.
     const int json_out = options.json ? divert_stdout_to_stderr() : -1;
     RunResults results;
-    run_on_roomy_thread([&] { results = run_vok(source, &callbacks, control); });
+    run_on_roomy_thread([&] { results = run_vok(source, nullptr, control); });
     keys.stop();  // capture ends with the run, as in the workbench
     if (options.json) {
         restore_stdout(json_out);

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "vok/run.h"
+#include "vok/stage.h"
 
 namespace vok::cli {
 
 // Empty when the program put nothing on the stage.
-std::string stage_summary(const RunResults& results);
+std::string stage_summary(const StageSnapshot& stage);
 
 }  // namespace vok::cli

@@ -32,10 +32,6 @@ std::string read_answer() {
     return line;
 }
 
-std::string prompt_of(std::span<const Value> args) {
-    return !args.empty() && args[0].is_text() ? args[0].text() : std::string();
-}
-
 }  // namespace
 
 bool use_color(ColorMode mode) {
@@ -54,42 +50,34 @@ const std::atomic<bool>& install_interrupt_handler() {
     return interrupted;
 }
 
-Dict terminal_callbacks(bool color) {
-    Dict callbacks;
+HostCallbacks terminal_callbacks(bool color) {
+    HostCallbacks callbacks;
     // A terminal sees each line at once; a file or pipe gets the lines in blocks, which is
     // what makes printing a million lines cheap.
     const bool each_line = isatty(STDOUT_FILENO);
-    callbacks.set("_print_cb", Value::callable([color, each_line](std::span<const Value> args) {
-                      const std::string text =
-                          !args.empty() && args[0].is_text() ? args[0].text() : std::string();
-                      std::optional<int> code;
-                      if (args.size() > 1 && args[1].is_small())
-                          code = static_cast<int>(args[1].as_small());
-                      const std::string shown = color ? Color::apply(text, code) : text;
-                      std::fwrite(shown.data(), 1, shown.size(), stdout);
-                      std::fputc('\n', stdout);
-                      if (each_line) std::fflush(stdout);
-                      return Value();
-                  }));
-    callbacks.set("_input_cb", Value::callable([](std::span<const Value> args) {
-                      const std::string prompt = prompt_of(args);
-                      std::fwrite(prompt.data(), 1, prompt.size(), stdout);
-                      std::fflush(stdout);
-                      return Value(read_answer());
-                  }));
+    callbacks.print = [color, each_line](const std::string& text, std::optional<int> code) {
+        const std::string shown = color ? Color::apply(text, code) : text;
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
+        std::fputc('\n', stdout);
+        if (each_line) std::fflush(stdout);
+    };
+    callbacks.input = [](const std::string& prompt) {
+        std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+        std::fflush(stdout);
+        return read_answer();
+    };
     return callbacks;
 }
 
-Dict json_callbacks() {
-    Dict callbacks;
-    callbacks.set("_input_cb", Value::callable([](std::span<const Value> args) {
-                      const std::string prompt = prompt_of(args);
-                      if (isatty(STDIN_FILENO)) {
-                          std::fwrite(prompt.data(), 1, prompt.size(), stderr);
-                          std::fflush(stderr);
-                      }
-                      return Value(read_answer());
-                  }));
+HostCallbacks json_callbacks() {
+    HostCallbacks callbacks;
+    callbacks.input = [](const std::string& prompt) {
+        if (isatty(STDIN_FILENO)) {
+            std::fwrite(prompt.data(), 1, prompt.size(), stderr);
+            std::fflush(stderr);
+        }
+        return read_answer();
+    };
     return callbacks;
 }
 

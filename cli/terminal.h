@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-#include "vok/value.h"
+#include "vok/host.h"
 
 namespace vok::cli {
 
@@ -18,9 +18,9 @@ const std::atomic<bool>& install_interrupt_handler();
 
 // Host callbacks for a run in the terminal: prints go to standard output as they happen,
 // input prompts there and reads a line from standard input.
-Dict terminal_callbacks(bool color);
+HostCallbacks terminal_callbacks(bool color);
 // Host callbacks for a JSON run: no print callback (the output list is the record), input
 // answers from standard input lines with the prompt on standard error.
-Dict json_callbacks();
+HostCallbacks json_callbacks();
 
 }  // namespace vok::cli

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/host_calls.h"
 #include "vok/run.h"
 
 namespace vok {
@@ -62,6 +63,19 @@ struct SavedParameter {
 
 // One run's (or one handler's) shared state.
 struct Exec {
+    Exec(DictPtr env_, Output& output_, ListPtr buttons_, ListPtr registry_, ListPtr moves_,
+         ListPtr popups_, const RunControl& control_, HostCalls host_)
+        : env(std::move(env_)),
+          output(output_),
+          buttons(std::move(buttons_)),
+          registry(std::move(registry_)),
+          moves(std::move(moves_)),
+          popups(std::move(popups_)),
+          control(control_),
+          host(std::move(host_)),
+          lock_owner(control_.lock),
+          lock_ptr(control_.lock.get()) {}
+
     DictPtr env;
     Output& output;
     ListPtr buttons;
@@ -69,6 +83,7 @@ struct Exec {
     ListPtr moves;
     ListPtr popups;
     const RunControl& control;
+    HostCalls host;
     int call_depth = 0;
     // The parameters of every call under way, innermost last: one stack for the run, so a
     // call binds any number of them without allocating once it has grown.
@@ -77,15 +92,28 @@ struct Exec {
     // What every statement asks of the host's controls, read out of them once.
     const std::atomic<bool>& interrupt_flag =
         control.interrupt ? *control.interrupt : NEVER_INTERRUPTED;
-    std::mutex* const host_lock = control.host_lock;
 
-    // The host lock, held while a statement works on shared state; empty without one.
-    std::unique_lock<std::mutex> lock() const {
-        return host_lock ? std::unique_lock(*host_lock) : std::unique_lock<std::mutex>();
+    // The run's lock, held while a statement works on shared state; empty while the run has
+    // none (no host lock, and no library has been handed the run's objects yet).
+    std::unique_lock<std::recursive_mutex> lock() const {
+        return lock_ptr ? std::unique_lock(*lock_ptr) : std::unique_lock<std::recursive_mutex>();
+    }
+    // The run's lock, made now if the run has none: before a library gets the run's objects,
+    // since threads it starts may reach them through their views at any time. Run thread only.
+    const RunLock& shared_lock() {
+        if (!lock_owner) {
+            lock_owner = std::make_shared<std::recursive_mutex>();
+            lock_ptr = lock_owner.get();
+        }
+        return lock_owner;
     }
     bool interrupted() const { return interrupt_flag.load(std::memory_order_relaxed); }
 
     static inline const std::atomic<bool> NEVER_INTERRUPTED{false};
+
+    // Changed only by shared_lock(), on the run's thread.
+    RunLock lock_owner;
+    std::recursive_mutex* lock_ptr;
 };
 
 // The statement's prepared form of type P, made by `make` on first use.
@@ -112,8 +140,5 @@ Value valid_text(Value value);
 
 // Truth of a value in a condition.
 bool truth(const Value& value);
-
-// A host callback from the environment, when the entry holds one.
-const Callable* host_callback(const Dict& env, std::string_view key);
 
 }  // namespace vok

@@ -13,27 +13,14 @@ namespace vok {
 
 namespace {
 
-// Calls a host callback without the host lock; what it throws is the caller's to handle.
-Value call_host(const Callable& callback, std::span<const Value> args) {
-    return callback.call(args);
-}
-
-Value callback_entry(Exec& exec, std::string_view key) {
-    auto guard = exec.lock();
-    const Value* v = exec.env->find(key);
-    return v && v->is_callable() ? *v : Value();
-}
-
 Outcome music(const Node& node, Exec& exec) {
     const std::string action = text_or_empty(node.get("action"));
-    auto data = std::make_shared<Dict>();
-    if (action == "play") data->set("file", node.get("file"));
-    if (action == "volume" || action == "speed") data->set("value", node.get("value"));
-    const Value callback = callback_entry(exec, "_music_cb");
-    if (callback.is_callable()) {
+    if (exec.host.music) {
+        auto data = std::make_shared<Dict>();
+        if (action == "play") data->set("file", node.get("file"));
+        if (action == "volume" || action == "speed") data->set("value", node.get("value"));
         try {
-            const Value args[] = {Value(action), Value(data)};
-            call_host(callback.callable(), args);
+            exec.host.music(action, data);
         } catch (...) {
             // Music is a nicety: a failing player never stops the program.
         }
@@ -58,12 +45,10 @@ Value console_input(const std::string& prompt) {
 
 Outcome input(const Node& node, Exec& exec) {
     const std::string prompt = text_or_empty(node.get("prompt"));
-    const Value callback = callback_entry(exec, "_input_cb");
     Value answer;
-    if (callback.is_callable()) {
+    if (exec.host.input) {
         try {
-            const Value args[] = {Value(prompt)};
-            answer = call_host(callback.callable(), args);
+            answer = exec.host.input(prompt);
         } catch (...) {
             answer = Value("");  // an input window that fails answers with nothing
         }
@@ -89,14 +74,13 @@ Outcome keyboard(const Node& node, Exec& exec) {
                 exec.env->set("_key_open", Value(true));
                 exec.env->set("_key_buf", Value(""));
             }
-            if (Value cb = callback_entry(exec, "_key_start_cb"); cb.is_callable())
-                call_host(cb.callable(), {});
+            if (exec.host.key_start) exec.host.key_start();
             return Outcome::ok();
         }
         case StmtKind::KEY_READ: {
             Value keys;
-            if (Value cb = callback_entry(exec, "_key_read_cb"); cb.is_callable()) {
-                keys = call_host(cb.callable(), {});
+            if (exec.host.key_read) {
+                keys = exec.host.key_read();
             } else {
                 auto guard = exec.lock();
                 keys = exec.env->get("_key_buf", Value(""));
@@ -112,8 +96,7 @@ Outcome keyboard(const Node& node, Exec& exec) {
                 exec.env->set("_key_open", Value(false));
                 exec.env->set("_key_buf", Value(""));
             }
-            if (Value cb = callback_entry(exec, "_key_stop_cb"); cb.is_callable())
-                call_host(cb.callable(), {});
+            if (exec.host.key_stop) exec.host.key_stop();
             return Outcome::ok();
         }
     }

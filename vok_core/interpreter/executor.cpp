@@ -172,16 +172,13 @@ constexpr auto RULES =
 }  // namespace
 
 void _emit_output(std::string text, std::optional<int> color, Exec& exec) {
-    Value callback;
-    {
+    if (exec.control.keep_output) {
         auto guard = exec.lock();
-        if (exec.control.keep_output) exec.output.push_back({text, color});
-        callback = exec.env->get("_print_cb");
+        exec.output.push_back({exec.host.print ? text : std::move(text), color});
     }
-    if (!callback.is_callable()) return;
+    if (!exec.host.print) return;
     try {
-        const Value args[] = {Value(std::move(text)), color ? Value(*color) : Value()};
-        callback.callable().call(args);
+        exec.host.print(text, color);
     } catch (...) {
         // A failing print callback never stops the program: the entry is already recorded.
     }
@@ -215,11 +212,6 @@ bool truth(const Value& v) {
         default:
             return true;
     }
-}
-
-const Callable* host_callback(const Dict& env, std::string_view key) {
-    const Value* v = env.find(key);
-    return v && v->is_callable() ? &v->callable() : nullptr;
 }
 
 }  // namespace vok

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "interpreter/exec.h"
+#include "interpreter/host_calls.h"
 #include "interpreter/stage_events.h"
 #include "model/list_cycles.h"
 #include "model/messages.h"
@@ -36,14 +37,23 @@ Outcome run_guarded(const NodeList& body, Exec& exec) {
     }
 }
 
-DictPtr make_environment(const Dict* extra_env, const ListPtr& buttons) {
+DictPtr make_environment(const Dict* extra_env, const HostCallbacks& callbacks,
+                         const ListPtr& buttons) {
     DictPtr env = new_environment();
     env->set("ver", Value(VOK_VERSION));
     if (extra_env)
         extra_env->for_each(
             [&](const std::string& k, const Value& v) { env->set(k, valid_text(v)); });
+    put_callback_entries(*env, callbacks);
     env->set("__buttons__", Value(buttons));
     return env;
+}
+
+// The callbacks a handler calls: the control's, the rest from the kept environment's entries.
+HostCalls handler_host_calls(const DictPtr& env, const RunControl& control) {
+    std::unique_lock<std::recursive_mutex> guard;
+    if (control.lock) guard = std::unique_lock(*control.lock);
+    return resolve_host_calls(control.callbacks, env.get());
 }
 
 }  // namespace
@@ -61,9 +71,11 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
         results.errors = std::move(parsed.errors);
         return results;
     }
-    results.env = make_environment(extra_env, results.buttons);
-    Exec exec{results.env,   results.output, results.buttons, results.buttons,
-              results.moves, results.popups, control};
+    results.env = make_environment(extra_env, control.callbacks, results.buttons);
+    Exec exec{results.env,     results.output,
+              results.buttons, results.buttons,
+              results.moves,   results.popups,
+              control,         resolve_host_calls(control.callbacks, extra_env)};
     const Outcome outcome = [&] {
         ListCycleScope cycles(exec.env);
         return run_guarded(*parsed.statements, exec);
@@ -72,6 +84,7 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
         auto guard = exec.lock();
         _collect_stage_events(*results.buttons);
     }
+    results.lock = exec.lock_owner;
     switch (outcome.kind()) {
         case Outcome::Kind::ok:
             break;
@@ -91,16 +104,20 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
 
 HandlerResult run_handler(const NodeList& body, const DictPtr& env, HandlerLists lists,
                           const RunControl& control) {
+    HandlerResult result;
+    if (!lists.output || !lists.buttons || !env) {
+        result.failure = msg::runtime_failure(msg::HANDLER_WITHOUT_LISTS);
+        return result;
+    }
     if (!lists.registry) lists.registry = lists.buttons;
     if (!lists.moves) lists.moves = std::make_shared<List>();
     if (!lists.popups) lists.popups = std::make_shared<List>();
     Exec exec{env,         *lists.output, lists.buttons, lists.registry,
-              lists.moves, lists.popups,  control};
+              lists.moves, lists.popups,  control,       handler_host_calls(env, control)};
     const Outcome outcome = [&] {
         ListCycleScope cycles(exec.env);
         return run_guarded(body, exec);
     }();
-    HandlerResult result;
     switch (outcome.kind()) {
         case Outcome::Kind::ok:
             break;

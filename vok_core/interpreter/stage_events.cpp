@@ -1,19 +1,16 @@
 #include "interpreter/stage_events.h"
 
-#include <map>
 #include <mutex>
-#include <string>
-#include <utility>
 
 #include "vok/events.h"
 
 namespace vok {
 
 namespace {
+
 struct Table {
     std::mutex mutex;
-    std::map<std::pair<std::string, std::string>, NodeListPtr, std::less<>>
-        handlers;  // guarded by mutex
+    HandlerTable handlers;  // guarded by mutex
 };
 Table& table() {
     static Table* const t = new Table;  // used by run threads until the process ends
@@ -31,14 +28,23 @@ std::string name_of(const Value& record) {
     return name && name->is_text() ? name->text() : std::string();
 }
 
-// The handler of a button's event, or null.
-NodeListPtr stage_event(std::string_view name, std::string_view event) {
-    std::lock_guard lock(table().mutex);
-    auto& handlers = table().handlers;
-    auto it = handlers.find(std::pair<std::string, std::string>(name, event));
-    return it == handlers.end() ? nullptr : it->second;
-}
 }  // namespace
+
+HandlerTable collect_handlers(const List& buttons) {
+    HandlerTable handlers;
+    for (const Value& record : buttons) {
+        const std::string name = name_of(record);
+        if (name.empty()) continue;
+        handlers[{name, "click"}] = list_field(record.dict(), "body");
+        handlers[{name, "touch"}] = list_field(record.dict(), "touch");
+    }
+    return handlers;
+}
+
+NodeListPtr find_handler(const HandlerTable& table, std::string_view name, std::string_view event) {
+    auto it = table.find(std::pair<std::string, std::string>(name, event));
+    return it == table.end() ? nullptr : it->second;
+}
 
 void clear_stage_events() {
     std::lock_guard lock(table().mutex);
@@ -46,22 +52,19 @@ void clear_stage_events() {
 }
 
 void _collect_stage_events(const List& buttons) {
+    HandlerTable handlers = collect_handlers(buttons);
     std::lock_guard lock(table().mutex);
-    auto& handlers = table().handlers;
-    handlers.clear();
-    for (const Value& record : buttons) {
-        const std::string name = name_of(record);
-        if (name.empty()) continue;
-        // A later record of the same name replaces an earlier one's handlers.
-        handlers[{name, "click"}] = list_field(record.dict(), "body");
-        handlers[{name, "touch"}] = list_field(record.dict(), "touch");
-    }
+    table().handlers.swap(handlers);
 }
 
 EventResults run_button_event(std::string_view name, std::string_view kind, const ListPtr& buttons,
                               const DictPtr& env, const RunControl& control) {
     EventResults results{{}, {}, std::make_shared<List>(), std::make_shared<List>()};
-    NodeListPtr handler = stage_event(name, kind);
+    NodeListPtr handler;
+    {
+        std::lock_guard lock(table().mutex);
+        handler = find_handler(table().handlers, name, kind);
+    }
     if (!handler || handler->empty()) return results;
     HandlerLists lists;
     lists.output = &results.output;

@@ -52,7 +52,6 @@ Outcome outcome_of(LibResult result, bool empty_text_is_success) {
     return Outcome::error(std::move(*result.error));
 }
 
-// Calls an executor; what it throws ends the run as an unexpected failure.
 thread_local const std::atomic<bool>* running_interrupt = nullptr;
 
 class InterruptFlagScope {
@@ -66,12 +65,21 @@ class InterruptFlagScope {
     const std::atomic<bool>* previous_;
 };
 
-Outcome call_executor(const LibExecutor& executor, const Node& node, Exec& exec, bool move_hook) {
+// Calls an executor; what it throws ends the run as an unexpected failure.
+Outcome call_executor(const LibraryEntry& entry, const Node& node, Exec& exec, bool move_hook) {
     InterruptFlagScope interrupt(exec.control.interrupt);
+    // A user library may keep the objects and start threads; a built-in one does neither and
+    // runs with the lock the run already has, if any.
+    const RunLock& lock = entry.module ? exec.shared_lock() : exec.lock_owner;
     try {
-        auto guard = exec.lock();
-        LibResult result = executor(const_cast<Node&>(node), exec.env, exec.registry, exec.moves,
-                                    move_hook ? nullptr : &exec.output);
+        // Without the lock: the library takes it for each access to the run's objects.
+        const LibCall call{const_cast<Node&>(node),
+                           exec.env,
+                           exec.registry,
+                           exec.moves,
+                           move_hook ? nullptr : &exec.output,
+                           lock};
+        LibResult result = entry.executor(call);
         return outcome_of(std::move(result), move_hook);
     } catch (const std::exception& e) {
         // A library stopped by the user's interrupt ends the run as the interrupt it is.
@@ -149,13 +157,13 @@ Outcome run_library_statement(const Node& node, Exec& exec) {
     if (!lib.is_text()) return Outcome::ok();
     auto entry = get_lib(lib.text());
     if (!entry || !entry->executor) return Outcome::ok();
-    return call_executor(entry->executor, node, exec, false);
+    return call_executor(*entry, node, exec, false);
 }
 
 std::optional<Outcome> run_move_hook(const Node& node, Exec& exec) {
     auto entry = get_lib("move");
     if (!entry || !entry->executor) return std::nullopt;
-    return call_executor(entry->executor, node, exec, true);
+    return call_executor(*entry, node, exec, true);
 }
 
 }  // namespace vok

@@ -40,12 +40,15 @@ std::int64_t stepped(const Value& current, const Value& step, int lo, int hi) {
     return static_cast<std::int64_t>(_clamp<double>(whole, lo, hi));
 }
 
-LibResult _xym_execute(Node& statement, const DictPtr&, const ListPtr& registry,
-                       const ListPtr& moves, Output*) {
+LibResult _xym_execute(const LibCall& call) {
+    std::unique_lock<std::recursive_mutex> guard;
+    if (call.lock) guard = std::unique_lock(*call.lock);
+    Node& statement = call.statement;
+    List& registry = *call.registry;
     const Value name = statement.get("name");
     const bool x_axis = statement.get("axis").is_text() && statement.get("axis").text() == "x";
     Value delta = statement.get("delta", Value(0));
-    Dict* record = name.is_text() ? find_record(*registry, name.text()) : nullptr;
+    Dict* record = name.is_text() ? find_record(registry, name.text()) : nullptr;
     if (!record) {
         return {msg::xym_no_such_object(name.is_text() ? name.text() : std::string()),
                 std::nullopt};
@@ -62,7 +65,7 @@ LibResult _xym_execute(Node& statement, const DictPtr&, const ListPtr& registry,
     move->set("x", r.get("x"));
     move->set("y", r.get("y"));
     move->set("smooth", Value(false));
-    moves->emplace_back(std::move(move));
+    call.moves->emplace_back(std::move(move));
     return LibResult::ok();
 }
 

@@ -322,6 +322,8 @@ namespace vok::msg {
 
 // The detail of the unexpected failure that ends a run nested deeper than its thread's stack
 // allows.
+// A host asked to run a handler without the lists it needs.
+inline constexpr std::string_view HANDLER_WITHOUT_LISTS = "运行事件时缺少输出列表或按钮列表";
 inline constexpr std::string_view NESTED_TOO_DEEPLY =
     "程序嵌套得太深了（语句一层套一层，或者函数一直在调用函数），运行所需的空间用完了。请把程序写得"
     "简单一些";

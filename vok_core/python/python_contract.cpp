@@ -70,17 +70,16 @@ LibResult result_of(const py::object& result) {
     return {str_of(result), std::nullopt};
 }
 
-py::object call_execute(const py::object& execute, Node& statement, const DictPtr& env,
-                        const ListPtr& registry, const ListPtr& moves, Output* output,
-                        const LeasePtr& lease) {
-    const auto list_or_none = [](const ListPtr& list) {
-        return list ? list_view(list) : py::object(py::none());
+py::object call_execute(const py::object& execute, const LibCall& call, const LeasePtr& lease) {
+    const auto list_or_none = [&call](const ListPtr& list) {
+        return list ? list_view(list, call.lock) : py::object(py::none());
     };
-    py::object stmt = statement_view(statement, lease);
-    py::object environment = env ? dict_view(env) : py::object(py::none());
-    if (!output) return execute(stmt, environment, list_or_none(registry), list_or_none(moves));
-    return execute(stmt, environment, list_or_none(registry), list_or_none(moves),
-                   output_view(*output, lease));
+    py::object stmt = statement_view(call.statement, lease, call.lock);
+    py::object environment = call.env ? dict_view(call.env, call.lock) : py::object(py::none());
+    if (!call.output)
+        return execute(stmt, environment, list_or_none(call.registry), list_or_none(call.moves));
+    return execute(stmt, environment, list_or_none(call.registry), list_or_none(call.moves),
+                   output_view(*call.output, lease, call.lock));
 }
 
 }  // namespace
@@ -97,16 +96,14 @@ LibParser make_parser(PyRefPtr parse_line) {
 }
 
 LibExecutor make_executor(PyRefPtr execute) {
-    return [execute](Node& statement, const DictPtr& env, const ListPtr& registry,
-                     const ListPtr& moves, Output* output) -> LibResult {
+    return [execute](const LibCall& call) -> LibResult {
         std::string failure;
         {
             py::gil_scoped_acquire gil;
             LeaseScope lent;  // the output list and a lent statement die with the call
             InterruptWatch interrupt(library_interrupt_flag());
             try {
-                return result_of(call_execute(execute->get(), statement, env, registry, moves,
-                                              output, lent.lease()));
+                return result_of(call_execute(execute->get(), call, lent.lease()));
             } catch (const py::error_already_set& e) {
                 failure = exception_text(e);
             }

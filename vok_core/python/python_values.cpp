@@ -139,7 +139,7 @@ class ToVok {
 
 }  // namespace
 
-py::object to_python(const Value& value) {
+py::object to_python(const Value& value, const RunLock& lock) {
     switch (value.kind()) {
         case Value::Kind::none:
             return py::none();
@@ -154,13 +154,13 @@ py::object to_python(const Value& value) {
         case Value::Kind::text:
             return python_text(value.text());
         case Value::Kind::list:
-            return value.list_ptr() ? list_view(value.list_ptr()) : py::none();
+            return value.list_ptr() ? list_view(value.list_ptr(), lock) : py::none();
         case Value::Kind::dict:
-            return value.dict_ptr() ? dict_view(value.dict_ptr()) : py::none();
+            return value.dict_ptr() ? dict_view(value.dict_ptr(), lock) : py::none();
         case Value::Kind::node:
-            return value.node() ? statement_view(value.node()) : py::none();
+            return value.node() ? statement_view(value.node(), lock) : py::none();
         case Value::Kind::node_list:
-            return value.node_list() ? statement_list_view(value.node_list()) : py::none();
+            return value.node_list() ? statement_list_view(value.node_list(), lock) : py::none();
         case Value::Kind::callable:
             return callback_view(value);
     }

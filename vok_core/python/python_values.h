@@ -15,11 +15,13 @@
 #include <string_view>
 
 #include "python/python_embed.h"
+#include "vok/host.h"
 #include "vok/value.h"
 
 namespace vok::python {
 
-py::object to_python(const Value& value);
+// Lists, mappings and statements become views that hold `lock` for every access.
+py::object to_python(const Value& value, const RunLock& lock = {});
 // Throws a Python error (as a pybind11 exception) for what VOK cannot hold.
 Value to_vok(py::handle object);
 

@@ -15,25 +15,52 @@ namespace vok::python {
 
 namespace {
 
+// Every view keeps the lock of the run whose objects it shows, and holds it for each access.
 struct ListView {
     ListPtr list;
+    RunLock lock;
 };
 struct DictView {
     DictPtr dict;
+    RunLock lock;
 };
 struct StatementView {
     NodePtr node;
     LeasePtr lease;  // set when the statement is only lent for one call
+    RunLock lock;
 };
 struct StatementListView {
     NodeListPtr list;
+    RunLock lock;
 };
 struct OutputView {
     Output* output;
     LeasePtr lease;
+    RunLock lock;
 };
 struct CallbackView {
     Value callback;
+};
+
+// Holds a view's run lock for one access. Waits for it with the GIL released: the run's thread
+// takes the lock before the GIL (when it lets go of a Python object), so waiting with the GIL
+// held could leave both threads waiting for each other. The lock is recursive, so Python code
+// that an access sets off (a finalizer, an __index__) may use views again.
+class Guard {
+  public:
+    explicit Guard(const RunLock& lock) : lock_(lock.get()) {
+        if (!lock_ || lock_->try_lock()) return;
+        py::gil_scoped_release released;
+        lock_->lock();
+    }
+    ~Guard() {
+        if (lock_) lock_->unlock();
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+  private:
+    std::recursive_mutex* lock_;
 };
 
 void check(const LeasePtr& lease) {
@@ -59,22 +86,34 @@ Output& output_of(const OutputView& view) {
 
 void bind_list(py::module_& m) {
     py::class_<ListView>(m, "List")
-        .def("__len__", [](const ListView& v) { return v.list->size(); })
+        .def("__len__",
+             [](const ListView& v) {
+                 Guard guard(v.lock);
+                 return v.list->size();
+             })
         .def("__getitem__",
              [](const ListView& v, py::handle index) -> py::object {
-                 if (is_slice(index)) return get_slice(*v.list, index, to_python);
-                 return to_python((*v.list)[position(index, v.list->size())]);
+                 const auto item = [&v](const Value& value) { return to_python(value, v.lock); };
+                 Guard guard(v.lock);
+                 if (is_slice(index)) return get_slice(*v.list, index, item);
+                 return item((*v.list)[position(index, v.list->size())]);
              })
         .def("__setitem__",
              [](const ListView& v, py::handle index, py::handle value) {
-                 note_list_in_list(v.list);  // the new items may be lists
-                 if (is_slice(index))
-                     return set_slice(*v.list, index, converted<Value>(value, to_vok));
+                 if (is_slice(index)) {
+                     auto items = converted<Value>(value, to_vok);
+                     Guard guard(v.lock);
+                     note_list_in_list(v.list);  // the new items may be lists
+                     return set_slice(*v.list, index, std::move(items));
+                 }
                  Value item = to_vok(value);
-                 (*v.list)[position(index, v.list->size())] = std::move(item);
+                 Guard guard(v.lock);
+                 if (item.is_list()) note_list_in_list(v.list);
+                 std::swap((*v.list)[position(index, v.list->size())], item);
              })
         .def("__delitem__",
              [](const ListView& v, py::handle index) {
+                 Guard guard(v.lock);
                  if (is_slice(index)) return delete_slice(*v.list, index);
                  v.list->erase(v.list->begin() +
                                static_cast<std::ptrdiff_t>(position(index, v.list->size())));
@@ -82,6 +121,7 @@ void bind_list(py::module_& m) {
         .def("insert",
              [](const ListView& v, py::handle index, py::handle value) {
                  Value item = to_vok(value);
+                 Guard guard(v.lock);
                  if (item.is_list()) note_list_in_list(v.list);
                  const auto at = insert_position(index, v.list->size());
                  v.list->insert(v.list->begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
@@ -89,10 +129,15 @@ void bind_list(py::module_& m) {
         .def("append",
              [](const ListView& v, py::handle value) {
                  Value item = to_vok(value);
+                 Guard guard(v.lock);
                  if (item.is_list()) note_list_in_list(v.list);
                  v.list->push_back(std::move(item));
              })
-        .def("clear", [](const ListView& v) { v.list->clear(); });
+        .def("clear", [](const ListView& v) {
+            List gone;  // let go of the items after the lock
+            Guard guard(v.lock);
+            gone.swap(*v.list);
+        });
 }
 
 // --- Dict -----------------------------------------------------------------------------
@@ -114,32 +159,47 @@ py::iterator keys_iterator(const std::vector<std::string>& keys,
 
 void bind_dict(py::module_& m) {
     py::class_<DictView>(m, "Dict")
-        .def("__len__", [](const DictView& v) { return v.dict->size(); })
+        .def("__len__",
+             [](const DictView& v) {
+                 Guard guard(v.lock);
+                 return v.dict->size();
+             })
         .def("__getitem__",
              [](const DictView& v, py::handle key) {
                  const auto text = key_text(key);
+                 Guard guard(v.lock);
                  const Value* found = text ? v.dict->find(*text) : nullptr;
                  if (!found) raise_key_error(key);
-                 return to_python(*found);
+                 return to_python(*found, v.lock);
              })
         .def("__setitem__",
              [](const DictView& v, py::handle key, py::handle value) {
                  const auto text = key_text(key);
                  if (!text) throw py::type_error(std::string(msg::PYTHON_KEY_NOT_TEXT));
                  Value item = to_vok(value);
+                 Guard guard(v.lock);
                  v.dict->set(*text, std::move(item));
              })
         .def("__delitem__",
              [](const DictView& v, py::handle key) {
                  const auto text = key_text(key);
+                 Guard guard(v.lock);
                  if (!text || !v.dict->erase(*text)) raise_key_error(key);
              })
         .def("__contains__",
              [](const DictView& v, py::handle key) {
                  const auto text = key_text(key);
+                 Guard guard(v.lock);
                  return text && v.dict->contains(*text);
              })
-        .def("__iter__", [](const DictView& v) { return keys_iterator(v.dict->keys()); });
+        .def("__iter__", [](const DictView& v) {
+            std::vector<std::string> keys;
+            {
+                Guard guard(v.lock);
+                keys = v.dict->keys();
+            }
+            return keys_iterator(keys);
+        });
 }
 
 // --- Statement ------------------------------------------------------------------------
@@ -148,36 +208,46 @@ bool is_fixed_key(std::string_view key) {
     return key == "type" || key == "line";
 }
 
-std::optional<py::object> statement_item(const Node& node, std::string_view key) {
+std::optional<py::object> statement_item(const StatementView& v, std::string_view key) {
+    Guard guard(v.lock);
+    const Node& node = node_of(v);
     if (key == "type") return python_text(node.type());
     if (key == "line") return py::int_(node.line());
-    if (const Value* field = node.find(key)) return to_python(*field);
+    if (const Value* field = node.find(key)) return to_python(*field, v.lock);
     return std::nullopt;
 }
 
 void set_field(const StatementView& v, const std::string& key, py::handle value) {
     if (is_fixed_key(key)) throw py::type_error(std::string(msg::PYTHON_STATEMENT_FIXED));
     Value item = to_vok(value);
+    Guard guard(v.lock);
     node_of(v).set(key, std::move(item));
 }
 
 void bind_statement(py::module_& m) {
     py::class_<StatementView>(m, "Statement")
-        .def_property_readonly(
-            "type", [](const StatementView& v) { return python_text(node_of(v).type()); })
-        .def_property_readonly("line", [](const StatementView& v) { return node_of(v).line(); })
+        .def_property_readonly("type",
+                               [](const StatementView& v) {
+                                   Guard guard(v.lock);
+                                   return python_text(node_of(v).type());
+                               })
+        .def_property_readonly("line",
+                               [](const StatementView& v) {
+                                   Guard guard(v.lock);
+                                   return node_of(v).line();
+                               })
         .def("__getattr__",
              [](const StatementView& v, const std::string& name) {
-                 const Value* field = node_of(v).find(name);
-                 if (!field) throw py::attribute_error(name);
-                 return to_python(*field);
+                 auto item = is_fixed_key(name) ? std::nullopt : statement_item(v, name);
+                 if (!item) throw py::attribute_error(name);
+                 return *item;
              })
         .def("__setattr__", [](const StatementView& v, const std::string& name,
                                py::handle value) { set_field(v, name, value); })
         .def("__getitem__",
              [](const StatementView& v, py::handle key) {
                  const auto text = key_text(key);
-                 auto item = text ? statement_item(node_of(v), *text) : std::nullopt;
+                 auto item = text ? statement_item(v, *text) : std::nullopt;
                  if (!item) raise_key_error(key);
                  return *item;
              })
@@ -190,21 +260,31 @@ void bind_statement(py::module_& m) {
         .def("__contains__",
              [](const StatementView& v, py::handle key) {
                  const auto text = key_text(key);
+                 Guard guard(v.lock);
                  return text && (is_fixed_key(*text) || node_of(v).has(*text));
              })
-        .def("__len__", [](const StatementView& v) { return 2 + node_of(v).fields().size(); })
+        .def("__len__",
+             [](const StatementView& v) {
+                 Guard guard(v.lock);
+                 return 2 + node_of(v).fields().size();
+             })
         .def("__iter__", [](const StatementView& v) {
-            return keys_iterator(node_of(v).fields().keys(), {"type", "line"});
+            std::vector<std::string> keys;
+            {
+                Guard guard(v.lock);
+                keys = node_of(v).fields().keys();
+            }
+            return keys_iterator(keys, {"type", "line"});
         });
 }
 
 // --- StatementList --------------------------------------------------------------------
 
 void bind_statement_list(py::module_& m) {
-    const auto view = [](const NodePtr& node) { return statement_view(node); };
     py::class_<StatementListView>(m, "StatementList")
         .def("__len__", [](const StatementListView& v) { return v.list->size(); })
-        .def("__getitem__", [view](const StatementListView& v, py::handle index) -> py::object {
+        .def("__getitem__", [](const StatementListView& v, py::handle index) -> py::object {
+            const auto view = [&v](const NodePtr& node) { return statement_view(node, v.lock); };
             if (is_slice(index)) return get_slice(*v.list, index, view);
             return view((*v.list)[position(index, v.list->size())]);
         });
@@ -241,23 +321,33 @@ OutputEntry entry_of(py::handle item) {
 
 void bind_output(py::module_& m) {
     py::class_<OutputView>(m, "Output")
-        .def("__len__", [](const OutputView& v) { return output_of(v).size(); })
+        .def("__len__",
+             [](const OutputView& v) {
+                 Guard guard(v.lock);
+                 return output_of(v).size();
+             })
         .def("__getitem__",
              [](const OutputView& v, py::handle index) -> py::object {
+                 Guard guard(v.lock);
                  Output& out = output_of(v);
                  if (is_slice(index)) return get_slice(out, index, entry_to_python);
                  return entry_to_python(out[position(index, out.size())]);
              })
         .def("__setitem__",
              [](const OutputView& v, py::handle index, py::handle value) {
-                 Output& out = output_of(v);
-                 if (is_slice(index))
-                     return set_slice(out, index, converted<OutputEntry>(value, entry_of));
+                 if (is_slice(index)) {
+                     auto entries = converted<OutputEntry>(value, entry_of);
+                     Guard guard(v.lock);
+                     return set_slice(output_of(v), index, std::move(entries));
+                 }
                  OutputEntry entry = entry_of(value);
+                 Guard guard(v.lock);
+                 Output& out = output_of(v);
                  out[position(index, out.size())] = std::move(entry);
              })
         .def("__delitem__",
              [](const OutputView& v, py::handle index) {
+                 Guard guard(v.lock);
                  Output& out = output_of(v);
                  if (is_slice(index)) return delete_slice(out, index);
                  out.erase(out.begin() + static_cast<std::ptrdiff_t>(position(index, out.size())));
@@ -265,6 +355,7 @@ void bind_output(py::module_& m) {
         .def("insert",
              [](const OutputView& v, py::handle index, py::handle value) {
                  OutputEntry entry = entry_of(value);
+                 Guard guard(v.lock);
                  Output& out = output_of(v);
                  const auto at = insert_position(index, out.size());
                  out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
@@ -272,9 +363,13 @@ void bind_output(py::module_& m) {
         .def("append",
              [](const OutputView& v, py::handle value) {
                  OutputEntry entry = entry_of(value);
+                 Guard guard(v.lock);
                  output_of(v).push_back(std::move(entry));
              })
-        .def("clear", [](const OutputView& v) { output_of(v).clear(); });
+        .def("clear", [](const OutputView& v) {
+            Guard guard(v.lock);
+            output_of(v).clear();
+        });
 }
 
 // --- Callback -------------------------------------------------------------------------
@@ -344,29 +439,30 @@ def finish(m):
 
 }  // namespace
 
-py::object list_view(ListPtr list) {
-    return py::cast(ListView{std::move(list)});
+py::object list_view(ListPtr list, RunLock lock) {
+    return py::cast(ListView{std::move(list), std::move(lock)});
 }
 
-py::object dict_view(DictPtr dict) {
-    return py::cast(DictView{std::move(dict)});
+py::object dict_view(DictPtr dict, RunLock lock) {
+    return py::cast(DictView{std::move(dict), std::move(lock)});
 }
 
-py::object statement_view(Node& statement, const LeasePtr& lease) {
-    if (NodePtr owned = statement.weak_from_this().lock()) return statement_view(owned);
-    return py::cast(StatementView{NodePtr(NodePtr(), &statement), lease});
+py::object statement_view(Node& statement, const LeasePtr& lease, RunLock lock) {
+    if (NodePtr owned = statement.weak_from_this().lock())
+        return statement_view(owned, std::move(lock));
+    return py::cast(StatementView{NodePtr(NodePtr(), &statement), lease, std::move(lock)});
 }
 
-py::object statement_view(NodePtr statement) {
-    return py::cast(StatementView{std::move(statement), nullptr});
+py::object statement_view(NodePtr statement, RunLock lock) {
+    return py::cast(StatementView{std::move(statement), nullptr, std::move(lock)});
 }
 
-py::object statement_list_view(NodeListPtr statements) {
-    return py::cast(StatementListView{std::move(statements)});
+py::object statement_list_view(NodeListPtr statements, RunLock lock) {
+    return py::cast(StatementListView{std::move(statements), std::move(lock)});
 }
 
-py::object output_view(Output& output, const LeasePtr& lease) {
-    return py::cast(OutputView{&output, lease});
+py::object output_view(Output& output, const LeasePtr& lease, RunLock lock) {
+    return py::cast(OutputView{&output, lease, std::move(lock)});
 }
 
 py::object callback_view(const Value& callback) {

@@ -16,8 +16,8 @@
 #include <optional>
 
 #include "python/python_embed.h"
+#include "vok/host.h"
 #include "vok/node.h"
-#include "vok/run.h"
 #include "vok/value.h"
 
 namespace vok::python {
@@ -40,13 +40,15 @@ class LeaseScope {
     LeasePtr lease_;
 };
 
-py::object list_view(ListPtr list);
-py::object dict_view(DictPtr dict);
+// Each view holds `lock`, the lock of the run whose objects it shows, for every access; a null
+// lock for objects no other thread can reach.
+py::object list_view(ListPtr list, RunLock lock);
+py::object dict_view(DictPtr dict, RunLock lock);
 // A statement the view shares; without an owner it is only lent, under `lease`.
-py::object statement_view(Node& statement, const LeasePtr& lease);
-py::object statement_view(NodePtr statement);
-py::object statement_list_view(NodeListPtr statements);
-py::object output_view(Output& output, const LeasePtr& lease);
+py::object statement_view(Node& statement, const LeasePtr& lease, RunLock lock);
+py::object statement_view(NodePtr statement, RunLock lock);
+py::object statement_list_view(NodeListPtr statements, RunLock lock);
+py::object output_view(Output& output, const LeasePtr& lease, RunLock lock);
 py::object callback_view(const Value& callback);
 
 // The VOK value a view shows; nothing when `object` is no view. Throws a Python TypeError for a

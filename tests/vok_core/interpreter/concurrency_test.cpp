@@ -17,9 +17,9 @@ namespace {
 using testing_helpers::errors_of;
 
 TEST(Concurrency, HandlersOnSeveralThreadsShareTheEnvironmentUnderTheHostLock) {
-    std::mutex host_lock;
+    RunLock host_lock = std::make_shared<std::recursive_mutex>();
     RunControl control;
-    control.host_lock = &host_lock;
+    control.lock = host_lock;
     RunResults r = run_vok(
         "/being/\nn = 0\nt = 0\nL = []\n/bot/a/txt/\"A\"\n    n = n + 1\n    /str/L/and/n\n"
         "/bot/b/txt/\"B\"/x=10\n    n = n + 1\n    /h/a/h/\n    /L/a/L/\n"
@@ -42,7 +42,7 @@ TEST(Concurrency, HandlersOnSeveralThreadsShareTheEnvironmentUnderTheHostLock) {
     threads.push_back(std::async(std::launch::async, [&] {
         std::string errors;
         for (int i = 0; i < PASSES; ++i) {  // the host reads records and names as it draws
-            std::lock_guard lock(host_lock);
+            std::lock_guard lock(*host_lock);
             for (const Value& record : *r.buttons)
                 if (!record.is_dict() || !record.dict().contains("x")) errors += "record; ";
             if (get_touch_names(*r.buttons) != std::vector<std::string>{"c"}) errors += "touch; ";

@@ -141,12 +141,11 @@ TEST(RunLibraries, ExecutorsRunLibraryStatements) {
             }
             return {};
         },
-        [](Node& statement, const DictPtr& env, const ListPtr&, const ListPtr&,
-           Output* output) -> LibResult {
-            if (statement.type() == "BOOM") throw std::runtime_error("炸了");
-            if (statement.type() == "BAD") return {std::string(""), std::nullopt};
-            env->set("n", Value(env->get("n", Value(0)).as_small() + 1));
-            output->push_back({"counted", 31});
+        [](const LibCall& call) -> LibResult {
+            if (call.statement.type() == "BOOM") throw std::runtime_error("炸了");
+            if (call.statement.type() == "BAD") return {std::string(""), std::nullopt};
+            call.env->set("n", Value(call.env->get("n", Value(0)).as_small() + 1));
+            call.output->push_back({"counted", 31});
             return LibResult::ok();
         });
     RunResults r = run_vok("/being/\nimport counter\ncount\ncount\nprint(n)");

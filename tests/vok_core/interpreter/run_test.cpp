@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -277,16 +278,20 @@ TEST(RunEntry, HostsThatShowOutputLiveMayLeaveTheListEmpty) {
 }
 
 TEST(RunEntry, CallbacksRunWithoutTheHostLock) {
-    std::mutex host_lock;
+    RunLock host_lock = std::make_shared<std::recursive_mutex>();
     bool lock_was_free = false;
     Dict host;
     host.set("_print_cb", Value::callable([&](std::span<const Value>) {
-                 lock_was_free = host_lock.try_lock();
-                 if (lock_was_free) host_lock.unlock();
+                 // Asked from another thread: the lock is recursive for the run's own.
+                 lock_was_free = std::async(std::launch::async, [&] {
+                                     const bool free = host_lock->try_lock();
+                                     if (free) host_lock->unlock();
+                                     return free;
+                                 }).get();
                  return Value();
              }));
     RunControl control;
-    control.host_lock = &host_lock;
+    control.lock = host_lock;
     RunResults r = run_vok(program("a = 1\nprint(a)"), &host, control);
     EXPECT_EQ(shown(r.output), "1");
     EXPECT_TRUE(lock_was_free);

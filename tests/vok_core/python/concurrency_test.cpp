@@ -64,9 +64,9 @@ TEST_F(Concurrency, RunsHostLocksAndParsesTogether) {
                   "    return None, None\n"
                   "def execute(stmt, env, registry, moves, output):\n"
                   "    env['total'] = env.get('total', 0) + sum(range(stmt.n))\n");
-    std::mutex host_lock;
+    RunLock host_lock = std::make_shared<std::recursive_mutex>();
     RunControl control;
-    control.host_lock = &host_lock;
+    control.lock = host_lock;
     std::vector<std::future<std::string>> tasks;
     for (int t = 0; t < 2; ++t)
         tasks.push_back(std::async(std::launch::async, [&] {
@@ -92,7 +92,7 @@ TEST_F(Concurrency, RunsHostLocksAndParsesTogether) {
     }));
     tasks.push_back(std::async(std::launch::async, [&] {
         for (int i = 0; i < 200; ++i) {  // the host's own thread touching shared state
-            std::lock_guard lock(host_lock);
+            std::lock_guard lock(*host_lock);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return std::string();
@@ -100,6 +100,71 @@ TEST_F(Concurrency, RunsHostLocksAndParsesTogether) {
     finish_all(tasks);
     for (auto& task : tasks)
         EXPECT_EQ(task.get(), "");
+}
+
+// A library that asks the host for input while the host's own thread needs the run's lock
+// before it can answer (a window that paints the stage first): the run must not hold the lock
+// while the library runs, or neither side ever goes on.
+TEST_F(Concurrency, ALibraryCallingTheHostWhileTheHostTakesTheLockFinishes) {
+    const std::string asker = unique_name("asker");
+    write_library(
+        asker,
+        "def parse_line(text, line, sm_imported):\n"
+        "    return ({'q': text[4:]}, None) if text.startswith('ask ') else (None, None)\n"
+        "def execute(stmt, env, registry, moves, output):\n"
+        "    env['answer'] = env['_input_cb'](stmt.q)\n");
+    RunControl control;
+    control.lock = std::make_shared<std::recursive_mutex>();
+    control.callbacks.input = [&](const std::string& prompt) {
+        return std::async(std::launch::async,
+                          [&] {
+                              std::lock_guard painting(*control.lock);
+                              return prompt + "!";
+                          })
+            .get();
+    };
+    std::vector<std::future<RunResults>> run;
+    run.push_back(std::async(std::launch::async, [&] {
+        return run_vok("/being/\nimport " + asker + "\nask 你好\nprint(answer)", nullptr, control);
+    }));
+    finish_all(run);
+    const RunResults r = run[0].get();
+    EXPECT_EQ(errors_of(r), "");
+    EXPECT_EQ(shown(r.output), "你好!");
+}
+
+// A thread the library starts keeps changing a list while the program appends to it: every
+// access through a view takes the run's lock, so nothing is torn, whatever the host gave.
+TEST_F(Concurrency, AThreadALibraryStartsCannotTearAListTheRunWalks) {
+    const std::string spinner = unique_name("spinner");
+    write_library(
+        spinner,
+        "import threading\n"
+        "def parse_line(text, line, sm_imported):\n"
+        "    return ({}, None) if text == 'spin' else (None, None)\n"
+        "def churn(items, stop):\n"
+        "    while not stop.is_set():\n"
+        "        items.append(1)\n"
+        "        items.append([2, 3])\n"
+        "        if len(items) > 50:\n"
+        "            items.clear()\n"
+        "def execute(stmt, env, registry, moves, output):\n"
+        "    stop = threading.Event()\n"
+        "    env['_stop'] = stop.set\n"
+        "    threading.Thread(target=churn, args=(env['L'], stop), daemon=True).start()\n");
+    const std::string program = "/being/\nimport " + spinner +
+                                "\nL = [0]\nspin\nfor(10000):\n    /str/L/and/5\n    n = /len/L";
+    for (int pass = 0; pass < 3; ++pass) {
+        const RunResults r = run_vok(program);
+        EXPECT_EQ(errors_of(r), "");
+        ASSERT_TRUE(r.lock);  // made for the library, so the host can go on guarding
+        const Value stop = [&] {
+            std::lock_guard guard(*r.lock);
+            return r.env->get("_stop");
+        }();
+        ASSERT_TRUE(stop.is_callable());
+        stop.callable().call({});
+    }
 }
 
 }  // namespace

@@ -191,12 +191,14 @@ TEST_F(Crossing, CallbacksCrossBothWays) {
             "py env['double'] = lambda x: x * 2\n"
             "py assert env['double'](21) == 42\n"
             "py KEPT['seen'] = []\n"
+            // The host's callbacks are settled when the run starts: replacing the entry does
+            // not take the host's printing away.
             "py env['_print_cb'] = lambda text, colour: KEPT['seen'].append((text, colour))\n"
             "print(\"hi\") c=31\n"
-            "py assert KEPT['seen'] == [('hi', 31)]",
+            "py assert KEPT['seen'] == []",
             &host);
     EXPECT_EQ(errors_of(r), "");
-    EXPECT_EQ(printed, (std::vector<std::string>{"从 Python/33"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"从 Python/33", "hi/31"}));
 }
 
 TEST_F(Crossing, WhatVokCannotHoldIsRefused) {

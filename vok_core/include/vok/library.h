@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "vok/diagnostic.h"
+#include "vok/host.h"
 #include "vok/node.h"
-#include "vok/run.h"
 #include "vok/value.h"
 
 namespace vok {
@@ -39,10 +39,20 @@ struct LibResult {
     std::optional<Diagnostic> diagnostic;
     static LibResult ok() { return {}; }
 };
-// `output` is null when the `move` hook is called, which gets four arguments only.
-using LibExecutor =
-    std::function<LibResult(Node& statement, const DictPtr& env, const ListPtr& registry,
-                            const ListPtr& moves, Output* output)>;
+
+// What an executor is handed: the statement and the program's own objects (not copies), and
+// the run's lock. The core calls executors without holding the lock, so that a library may call
+// the host's callbacks, wait or start threads; every read or change of the objects below is made
+// with the lock held, whatever thread makes it, for as long as the objects are kept.
+struct LibCall {
+    Node& statement;
+    const DictPtr& env;
+    const ListPtr& registry;  // the button records that hide, show and move search
+    const ListPtr& moves;
+    Output* output;       // null when the `move` hook is called, which gets four arguments only
+    const RunLock& lock;  // null only for a built-in library in a run that has no lock
+};
+using LibExecutor = std::function<LibResult(const LibCall& call)>;
 
 struct LibraryEntry {
     LibParser parser;              // may be empty: the library claims no line

@@ -1,0 +1,113 @@
+// What a host hands a run and what it gets back.
+//
+// A host steers a run with a `RunControl`: its callbacks (printing, input, the keyboard, music)
+// as typed functions, an interrupt flag, a pause of its own, and the run's lock. The core puts
+// the callback entries the language defines (`_print_cb`, `_input_cb`, …) into the environment,
+// so programs and statement libraries see them as before, but it calls the host only through the
+// typed functions: a program that overwrites an entry cannot silence or break its host.
+//
+// The lock guards everything the run shares: the environment, the button records, the move and
+// popup lists and the statements. The core holds it only while a statement reads or changes that
+// state, and never while it calls a host callback, sleeps in a pause, waits for an answer or runs
+// a statement library; a library's live views take it for each access, from whatever thread. A
+// host whose own threads read or change the shared state gives the run a lock and takes it
+// itself. Without one, the core makes one the moment a library is first handed the run's objects
+// (a library may start threads of its own) and hands it back in `RunResults::lock`.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vok/diagnostic.h"
+#include "vok/value.h"
+
+namespace vok {
+
+struct OutputEntry {
+    std::string text;
+    std::optional<int> color;  // 30..37, or none
+    bool operator==(const OutputEntry&) const = default;
+};
+using Output = std::vector<OutputEntry>;
+
+// A music statement as the host gets it.
+struct MusicCommand {
+    std::string action;           // "play", "volume", "speed" or "die"
+    std::string file;             // play: the file as written in the program
+    std::optional<double> value;  // volume and speed: the number as written
+    bool operator==(const MusicCommand&) const = default;
+};
+
+// The host's side of the statements that reach outside the program. Every function is called on
+// the run's thread, without the run's lock; an empty one is absent.
+struct HostCallbacks {
+    // Each printed line as it happens. What it throws is ignored.
+    std::function<void(const std::string& text, std::optional<int> color)> print;
+    // The answer to an input statement; may block until the user answers. What it throws gives
+    // the empty text. Absent: the prompt goes to standard output and a line is read from
+    // standard input.
+    std::function<std::string(const std::string& prompt)> input;
+    // Keyboard capture on and off, and the keys typed since the last read. What these throw
+    // ends the run as an unexpected failure. Without `key_read` the environment's own key
+    // buffer answers.
+    std::function<void()> key_start;
+    std::function<void()> key_stop;
+    std::function<std::string()> key_read;
+    // A music statement. What it throws is ignored. Absent: play and stop print a notice line.
+    std::function<void(const MusicCommand& command)> music;
+};
+
+// Recursive, so a library's Python code that a view access sets off may use views again.
+using RunLock = std::shared_ptr<std::recursive_mutex>;
+
+// How a host steers a run beyond the program text.
+struct RunControl {
+    HostCallbacks callbacks;
+    // Set (from any thread, or a signal handler) to stop the run as a user interrupt.
+    const std::atomic<bool>* interrupt = nullptr;
+    // Guards the shared state; see the header comment.
+    RunLock lock;
+    // Sleeps for a pause; returns false when interrupted before the time was up. When empty,
+    // the core sleeps the calling thread and wakes early on `interrupt`.
+    std::function<bool(double seconds)> sleep;
+    // When false, printed entries reach only the print callback and the output list stays
+    // empty: for hosts that show every line as it comes and would only carry the list around.
+    bool keep_output = true;
+};
+
+struct RunResults {
+    Output output;
+    std::vector<Diagnostic> errors;
+    ListPtr buttons;  // button records, in declaration order
+    DictPtr env;      // the environment as the program left it; empty after a failed parse
+    ListPtr moves;    // move records
+    ListPtr popups;   // popup entries
+    // The lock that guards the five above: the control's, or the one the core made for a
+    // library; null when nothing but the run's own thread ever saw them.
+    RunLock lock;
+};
+
+// What running a handler gives back: nothing, a diagnostic, a bare failure text (an
+// unexpected failure, which carries no line), or the news that the user interrupted it.
+struct HandlerResult {
+    std::optional<Diagnostic> diagnostic;
+    std::optional<std::string> failure;
+    bool interrupted = false;
+    bool ok() const { return !diagnostic && !failure && !interrupted; }
+};
+
+struct HandlerLists {
+    Output* output = nullptr;  // required: where printed entries go
+    ListPtr buttons;           // required: where new button records go
+    ListPtr registry;          // searched by hide, show and move; `buttons` when null
+    ListPtr moves;             // a fresh list when null
+    ListPtr popups;            // a fresh list when null
+};
+
+}  // namespace vok

@@ -1,0 +1,57 @@
+#include "vok/kept_run.h"
+
+#include "interpreter/stage_events.h"
+#include "vok/run.h"
+
+namespace vok {
+
+namespace {
+
+RunControl control_with_lock(RunControl control, const RunLock& run_lock) {
+    control.lock = run_lock ? run_lock : control.lock;
+    if (!control.lock) control.lock = std::make_shared<std::recursive_mutex>();
+    return control;
+}
+
+}  // namespace
+
+KeptRun::KeptRun(const RunResults& results, RunControl control)
+    : env_(results.env ? results.env : std::make_shared<Dict>()),
+      buttons_(results.buttons ? results.buttons : std::make_shared<List>()),
+      control_(control_with_lock(std::move(control), results.lock)) {
+    std::lock_guard guard(*control_.lock);
+    handlers_ = collect_handlers(*buttons_);
+}
+
+EventResults KeptRun::run_event(std::string_view name, std::string_view kind,
+                                const std::atomic<bool>* interrupt) const {
+    EventResults results{{}, {}, std::make_shared<List>(), std::make_shared<List>()};
+    const NodeListPtr handler = find_handler(handlers_, name, kind);
+    if (!handler || handler->empty()) return results;
+    HandlerLists lists{&results.output, buttons_, buttons_, results.moves, results.popups};
+    if (!interrupt) {
+        results.result = run_handler(*handler, env_, lists, control_);
+        return results;
+    }
+    RunControl control = control_;
+    control.interrupt = interrupt;
+    results.result = run_handler(*handler, env_, lists, control);
+    return results;
+}
+
+StageSnapshot KeptRun::stage(const List* moves, const List* popups) const {
+    std::lock_guard guard(*control_.lock);
+    return read_stage(*buttons_, *env_, moves, popups);
+}
+
+std::vector<std::string> KeptRun::touch_names() const {
+    std::lock_guard guard(*control_.lock);
+    return get_touch_names(*buttons_);
+}
+
+void KeptRun::with_lock(const std::function<void(Dict& env, List& buttons)>& work) const {
+    std::lock_guard guard(*control_.lock);
+    work(*env_, *buttons_);
+}
+
+}  // namespace vok

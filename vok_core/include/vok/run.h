@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -44,6 +45,8 @@ struct RunControl {
     // When false, printed entries reach only the print callback and the output list stays
     // empty: for hosts that show every line as it comes and would only carry the list around.
     bool keep_output = true;
+    // Searched first for user libraries; loading one may block tens of ms and lasts the process.
+    std::vector<std::filesystem::path> library_folders;
 };
 
 struct RunResults {

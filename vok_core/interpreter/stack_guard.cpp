@@ -1,10 +1,10 @@
 #include "interpreter/stack_guard.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/stack_bounds.h"
 
 namespace vok {
 
@@ -21,16 +21,11 @@ namespace detail {
 thread_local constinit std::uintptr_t stack_limit = LIMIT_NOT_READ;
 
 std::uintptr_t read_stack_limit() {
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
-    void* base = nullptr;
-    std::size_t size = 0;
-    const bool known = pthread_attr_getstack(&attr, &base, &size) == 0;
-    pthread_attr_destroy(&attr);
-    if (!known || size == 0) return 0;
-    const auto low = reinterpret_cast<std::uintptr_t>(base);
+    const std::optional<platform::StackBounds> stack = platform::current_stack_bounds();
+    if (!stack) return 0;
+    const std::size_t size = stack->high - stack->low;
     const std::size_t reserve = std::min(RESERVE, size / 2);
-    return low + reserve;
+    return stack->low + reserve;
 }
 
 }  // namespace detail

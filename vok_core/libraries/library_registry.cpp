@@ -113,14 +113,14 @@ std::shared_ptr<const LibraryEntry> get_lib(std::string_view name) {
     return it == r.libs.end() ? nullptr : it->second;
 }
 
-bool load_lib(std::string_view name) {
+bool load_lib(std::string_view name, std::span<const std::filesystem::path> folders) {
     const std::string key = text::ascii_lower(name);
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     if (r.libs.contains(key)) return true;
     for (const LibraryLoader& loader : r.loaders) {
         try {
-            if (loader(key)) return r.libs.contains(key);
+            if (loader(key, folders)) return r.libs.contains(key);
         } catch (...) {
             return false;  // a loader that fails counts as a library that cannot be loaded
         }

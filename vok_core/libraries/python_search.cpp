@@ -1,8 +1,8 @@
 #include "libraries/python_search.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
+
+#include "platform/module_files.h"
 
 namespace vok::python {
 
@@ -13,16 +13,14 @@ namespace {
 const char anchor = 0;  // any object of the core tells the loader which file holds the core
 
 // The core's file as the loader reports it (for a core linked into the program: the program as
-// it was started). Nothing when it was started through PATH, which leaves its folder unknown.
+// it was started), absolute.
 std::optional<fs::path> core_file() {
-    Dl_info info{};
-    if (dladdr(&anchor, &info) == 0 || !info.dli_fname) return std::nullopt;
-    const std::string name = info.dli_fname;
-    if (name.find('/') == std::string::npos) return std::nullopt;
+    const std::optional<fs::path> file = platform::file_containing(&anchor);
+    if (!file) return std::nullopt;
     std::error_code ec;
-    fs::path file = fs::absolute(name, ec);
+    fs::path absolute = fs::absolute(*file, ec);
     if (ec) return std::nullopt;
-    return file.lexically_normal();
+    return absolute.lexically_normal();
 }
 
 std::optional<fs::path> parent_of(const std::optional<fs::path>& file) {
@@ -37,10 +35,12 @@ std::optional<fs::path> resolved(const std::optional<fs::path>& file) {
     return ec ? std::nullopt : std::optional(real);
 }
 
-std::optional<fs::path> executable_file() {
+// A host's folder as given, against the working directory when relative.
+std::optional<fs::path> absolute_folder(const fs::path& folder) {
+    if (folder.empty()) return std::nullopt;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::nullopt : std::optional(exe);
+    fs::path made = fs::absolute(folder, ec);
+    return ec ? std::nullopt : std::optional(made);
 }
 
 std::optional<fs::path> working_directory() {
@@ -56,8 +56,18 @@ void add_once(std::vector<fs::path>& paths, const std::optional<fs::path>& path)
 }
 
 bool is_archive_name(const fs::path& path) {
-    const std::string name = path.string();
-    return name.ends_with(".imy") || name.ends_with(".zip") || name.ends_with(".apk");
+    const fs::path ending = path.extension();
+    return ending == ".imy" || ending == ".zip" || ending == ".apk";
+}
+
+// The location cut after its last ".imy": an archive the core was loaded from inside of.
+// Compared in the system's own characters, which are wide on Windows.
+std::optional<fs::path> archive_around(const fs::path& location) {
+    const fs::path::string_type& text = location.native();
+    const fs::path::string_type mark = fs::path(".imy").native();
+    const auto at = text.rfind(mark);
+    if (at == fs::path::string_type::npos) return std::nullopt;
+    return fs::path(text.substr(0, at + mark.size()));
 }
 
 std::vector<fs::path> archives(const std::optional<fs::path>& core,
@@ -65,11 +75,7 @@ std::vector<fs::path> archives(const std::optional<fs::path>& core,
     std::vector<fs::path> candidates;
     std::error_code ec;
     if (core && fs::is_regular_file(*core, ec)) add_once(candidates, core);
-    if (core) {
-        const std::string location = core->string();
-        if (const auto at = location.rfind(".imy"); at != std::string::npos)
-            add_once(candidates, fs::path(location.substr(0, at + 4)));
-    }
+    if (core) add_once(candidates, archive_around(*core));
     for (const fs::path& base : bases) {
         add_once(candidates, base / "app.imy");
         add_once(candidates, base / "assets" / ARCHIVE_SDK_FOLDER / "app.imy");
@@ -86,14 +92,17 @@ std::vector<fs::path> core_folders() {
     std::vector<fs::path> folders;
     add_once(folders, parent_of(core));
     add_once(folders, parent_of(resolved(core)));
-    add_once(folders, parent_of(executable_file()));
+    add_once(folders, parent_of(platform::executable_file()));
     return folders;
 }
 
-SearchPlaces library_search_places() {
+SearchPlaces library_search_places(std::span<const fs::path> host_folders) {
     const std::optional<fs::path> core = core_file();
     SearchPlaces places;
-    places.bases = core_folders();
+    for (const fs::path& folder : host_folders)
+        add_once(places.bases, absolute_folder(folder));
+    for (const fs::path& folder : core_folders())
+        add_once(places.bases, folder);
     add_once(places.bases, working_directory());
     places.archives = archives(core, places.bases);
     return places;

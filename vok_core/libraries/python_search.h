@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,14 +11,17 @@
 namespace vok::python {
 
 struct SearchPlaces {
-    // In search order, without repeats: the folder the core was loaded from, the folder of the
-    // core's own file (symbolic links resolved), the executable's folder, the working directory.
+    // In search order, without repeats: the folders the host named, the folder the core was
+    // loaded from, the folder of the core's own file (symbolic links resolved), the executable's
+    // folder, the working directory.
     std::vector<std::filesystem::path> bases;
     // Application archives of a mobile build that exist here, in the order they are tried.
     std::vector<std::filesystem::path> archives;
 };
 
-SearchPlaces library_search_places();
+// `host_folders`: folders a host names for its programs' libraries, searched first in their
+// order; a relative one is taken from the working directory.
+SearchPlaces library_search_places(std::span<const std::filesystem::path> host_folders = {});
 
 // The folders the core's own code was loaded from, in search order without repeats: the core's
 // file as loaded, the same with links resolved, the executable's folder. Never the working

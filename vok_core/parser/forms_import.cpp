@@ -7,10 +7,17 @@
 #include "model/pattern.h"
 #include "model/text.h"
 #include "parser/line_forms.h"
+#include "vok/parser.h"
 
 namespace vok {
 
 namespace {
+
+// The host's folders for user libraries, searched before the usual places.
+std::span<const std::filesystem::path> library_folders(const ParseState& state) {
+    if (!state.options) return {};
+    return state.options->library_folders;
+}
 
 bool imported(const ImportedLibs& libs, std::string_view name) {
     for (const auto& lib : libs)
@@ -91,7 +98,7 @@ RowResult parse_import(const LineInput& in, ParseState& state) {
         return RowResult::ok(Node::make(built_in.kind, in.number));
     }
     // A library is searched for once per parse: the search runs the import system.
-    if (state.missing_libs.contains(name) || !load_lib(name)) {
+    if (state.missing_libs.contains(name) || !load_lib(name, library_folders(state))) {
         state.missing_libs.insert(name);
         return RowResult::fault(msg::library_not_found(in.text, name));
     }

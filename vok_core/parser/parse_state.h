@@ -20,6 +20,7 @@
 namespace vok {
 
 struct LibraryEntry;  // a registered statement library
+struct ParseOptions;  // what the host asked of this parse
 // The libraries a program imported, in the order of their import lines.
 using ImportedLibs = std::vector<std::pair<std::string, std::shared_ptr<const LibraryEntry>>>;
 
@@ -56,6 +57,7 @@ struct ParseState {
     ImportFlags flags;
     ImportedLibs imported_libs;                       // each library once, however often imported
     std::set<std::string, std::less<>> missing_libs;  // searched for in vain by this parse
+    const ParseOptions* options = nullptr;            // the host's, or null for none
 
     void report(int line, std::string message) {
         diagnostics.push_back({line, std::move(message)});

@@ -144,9 +144,10 @@ void report_unrecognised(ParseState& state) {
 
 }  // namespace
 
-ParseResult parse(std::string_view source) {
+ParseResult parse(std::string_view source, const ParseOptions& options) {
     std::vector<Diagnostic> unclosed;
     ParseState state;
+    state.options = &options;
     state.source = clean_source(source);
     state.lines = merge_popup_blocks(split_lines(state.source), state.merged, unclosed);
     state.flat.reserve(state.lines.size());

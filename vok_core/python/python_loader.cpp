@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "libraries/python_search.h"
+#include "platform/shared_library.h"
 #include "python/python_contract.h"
 #include "python/python_embed.h"
 #include "python/python_values.h"
@@ -39,10 +40,18 @@ def load_file(module_name, path):
     return module
 
 
+_added_to_path = set()
+
+
+# The folders go after the usual entries, in this call's order: a host may name other folders
+# for each program, so those added for an earlier one move behind the folders named now.
 def import_from_package(name, folders):
     for folder in folders:
+        if folder in _added_to_path and folder in sys.path:
+            sys.path.remove(folder)
         if folder not in sys.path:
             sys.path.append(folder)
+            _added_to_path.add(folder)
     package = sys.modules.get("lib")
     if package is not None and getattr(package, "__file__", None) is None:
         del sys.modules["lib"]  # a namespace package: see folders made since it was imported
@@ -83,8 +92,10 @@ bool is_library_name(const std::string& name) {
     return true;
 }
 
+// UTF-8 whatever the system's own path characters (wide on Windows).
 py::object path_text(const fs::path& path) {
-    return python_text(path.string());
+    const std::u8string text = path.u8string();
+    return python_text(std::string(text.begin(), text.end()));
 }
 
 py::object callable_attribute(const py::object& module, const char* name) {
@@ -150,9 +161,9 @@ py::object make_loading_module() {
     return loading;
 }
 
-bool load_library(const std::string& name) {
+bool load_library(const std::string& name, std::span<const fs::path> folders) {
     if (!is_library_name(name)) return false;
-    const SearchPlaces places = library_search_places();
+    const SearchPlaces places = library_search_places(folders);
     if (!ensure_started()) return false;
     std::optional<LibraryParts> found = find_library(name, places);
     if (!found) return false;
@@ -165,9 +176,11 @@ bool load_library(const std::string& name) {
 }  // namespace vok::python
 
 // The plugin's one exported symbol; everything else in it is hidden.
-extern "C" __attribute__((visibility("default"))) bool vok_python_load_library(const char* name) {
+extern "C" VOK_PLUGIN_EXPORT bool vok_python_load_library(const char* name,
+                                                          const std::filesystem::path* folders,
+                                                          std::size_t count) {
     try {
-        return vok::python::load_library(name);
+        return vok::python::load_library(name, {folders, count});
     } catch (...) {  // nothing may unwind into the core through a C entry
         return false;
     }

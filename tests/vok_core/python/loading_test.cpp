@@ -17,9 +17,16 @@ std::string marker_library(const std::string& marker) {
            marker + "'}, None\n    return None, None\n";
 }
 
-// What `where` prints in a program importing `name`, or the diagnostics.
-std::string where(const std::string& name) {
-    RunResults r = run_vok("/being/\nimport " + name + "\nwhere");
+std::string importing(const std::string& name) {
+    return "/being/\nimport " + name + "\nwhere";
+}
+
+// What `where` prints in a program importing `name`, or the diagnostics; `folders` are the
+// host's library folders.
+std::string where(const std::string& name, std::vector<fs::path> folders = {}) {
+    RunControl control;
+    control.library_folders = std::move(folders);
+    RunResults r = run_vok(importing(name), nullptr, control);
     return r.errors.empty() ? shown(r.output) : errors_of(r);
 }
 
@@ -105,6 +112,10 @@ TEST_F(Loading, PackageThroughPythonsImportSystem) {
 
 TEST_F(Loading, MissingEverywhere) {
     EXPECT_EQ(where("no_such_library_anywhere"), not_found("no_such_library_anywhere"));
+    const TempFolder named;
+    write_library("other_library", marker_library("other"));
+    EXPECT_EQ(where("no_such_library_anywhere", {named.path(), cwd(), "relative"}),
+              not_found("no_such_library_anywhere"));
     for (const char* odd : {"", "../lib/x", "a/b", "a.b", "\xff"})
         EXPECT_FALSE(load_lib(odd)) << odd;
 }
@@ -158,6 +169,66 @@ TEST_F(Loading, LibraryFolderBeatsArchive) {
     make_archive(cwd() / "app.imy", name, scratch(), true);
     write_library(name, marker_library("folder"));
     EXPECT_EQ(where(name), "folder");
+}
+
+// --- Folders the host names -------------------------------------------------------------------
+
+TEST_F(Loading, NamedFolderIsSearchedLikeAnyBaseFolder) {
+    using Make = void (*)(const fs::path& folder, const std::string& name, const TempFolder&);
+    const struct {
+        const char* layout;
+        Make make;
+        const char* printed;
+    } cases[] = {
+        {"lib/NAME.py",
+         [](const fs::path& folder, const std::string& name, const TempFolder&) {
+             write_file(folder / "lib" / (name + ".py"), marker_library("named"));
+         },
+         "named"},
+        {"lib/NAME.pyc",
+         [](const fs::path& folder, const std::string& name, const TempFolder& scratch) {
+             compile_pyc(marker_library("named"), folder / "lib" / (name + ".pyc"), scratch);
+         },
+         "named"},
+        {"lib/NAME/__init__.py",
+         [](const fs::path& folder, const std::string& name, const TempFolder&) {
+             write_file(folder / "lib" / name / "__init__.py", marker_library("named"));
+         },
+         "named"},
+        {"app.imy",
+         [](const fs::path& folder, const std::string& name, const TempFolder& scratch) {
+             make_archive(folder / "app.imy", name, scratch, false);
+         },
+         "py"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const std::string name = unique_name("named");
+        const TempFolder named;
+        c.make(named.path(), name, scratch());
+        EXPECT_EQ(where(name), not_found(name))
+            << "not in the working folder, nor beside the program";
+        EXPECT_EQ(errors_of(parse(importing(name), ParseOptions{{named.path()}}).errors), "");
+        EXPECT_EQ(where(name), c.printed) << "loaded for the process, whatever later runs name";
+    }
+}
+
+TEST_F(Loading, NamedFoldersComeFirstInTheirOrder) {
+    const std::string name = unique_name("named_order");
+    const fs::path lib = executable_folder() / "lib";
+    const bool made_lib = !fs::exists(lib);
+    const fs::path beside_exe = lib / (name + ".py");
+    write_file(beside_exe, marker_library("exe"));
+    write_library(name, marker_library("cwd"));
+    const TempFolder second;
+    write_file(cwd() / "first" / "lib" / (name + ".py"), marker_library("first"));
+    write_file(second.path() / "lib" / (name + ".py"), marker_library("second"));
+    // A folder without the library, a relative one (from the working folder), then another.
+    const std::string answer = where(name, {cwd() / "empty", "first", second.path()});
+    fs::remove(beside_exe);
+    std::error_code ignored;
+    if (made_lib) fs::remove(lib, ignored);  // only when empty: other programs may share it
+    EXPECT_EQ(answer, "first");
 }
 
 }  // namespace

@@ -79,6 +79,10 @@ struct RunControl {
     // When false, printed entries reach only the print callback and the output list stays
     // empty: for hosts that show every line as it comes and would only carry the list around.
     bool keep_output = true;
+    // Searched first for user libraries (the open program's folder, say). A first import of a
+    // user library may block for tens of milliseconds, and the library then stays loaded for
+    // the process, whichever folder it came from.
+    std::vector<std::filesystem::path> library_folders;
 };
 
 struct RunResults {

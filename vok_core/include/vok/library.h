@@ -9,9 +9,11 @@
 // library was written.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,12 +68,17 @@ void register_lib(std::string_view name, LibParser parser = {}, LibExecutor exec
 // The entry under the lower-case name, or null.
 std::shared_ptr<const LibraryEntry> get_lib(std::string_view name);
 // True when a library of that name is registered at the end: found earlier, or loaded now by a
-// library loader. Never fails otherwise.
-bool load_lib(std::string_view name);
+// library loader. Never fails otherwise. `folders` are searched first, before the core's, the
+// executable's and the working folder; they matter only for a library not registered yet: the
+// first library found answers its name for the rest of the process, whatever folders later
+// imports name.
+bool load_lib(std::string_view name, std::span<const std::filesystem::path> folders = {});
 
-// Finds and registers a user library by lower-case name; true when it did. Loaders are asked
-// in the order they were added, under the registry lock, and must not parse or run programs.
-using LibraryLoader = std::function<bool(const std::string& name)>;
+// Finds and registers a user library by lower-case name, searching `folders` first; true when
+// it did. Loaders are asked in the order they were added, under the registry lock, and must not
+// parse or run programs.
+using LibraryLoader =
+    std::function<bool(const std::string& name, std::span<const std::filesystem::path> folders)>;
 void add_library_loader(LibraryLoader loader);
 
 }  // namespace vok

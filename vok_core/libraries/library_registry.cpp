@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "libraries/python_plugin.h"
+#include "model/messages.h"
 #include "model/text.h"
 #include "vok/printing.h"
 
@@ -79,7 +80,7 @@ Outcome call_executor(const LibExecutor& executor, const Node& node, Exec& exec,
         return Outcome::failure(e.what());
     } catch (...) {
         if (exec.interrupted()) return Outcome::interrupt();
-        return Outcome::failure("语法库执行时出错");
+        return Outcome::failure(std::string(msg::LIBRARY_FAILED));
     }
 }
 

@@ -2,6 +2,8 @@
 // the language has.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -18,12 +20,35 @@ std::optional<Value> read_number(std::string_view text);
 // "infinity", "nan"); nothing for lists, none and the rest.
 std::optional<double> to_fraction(const Value& value);
 
-// The quick case of `to_fraction`, for sums and comparisons worked out in place: a small whole
-// number or a fraction as its double; false for any other value.
+// The quick case of `to_fraction`, for sums worked out in place: a small whole number or a
+// fraction as its double; false for any other value.
 inline bool small_as_fraction(const Value& v, double& d) {
     if (v.is_small()) {
         d = static_cast<double>(v.as_small());
         return true;
+    }
+    if (v.is_fraction()) {
+        d = v.as_fraction();
+        return true;
+    }
+    return false;
+}
+
+// The order of two values for ordering comparisons and mixed equality. Texts are read as
+// fractions and true and false count as 1 and 0, as in `to_fraction`, but whole numbers keep
+// their exact value: they compare exactly with each other and with fractions at any size. A whole
+// number is finite, so infinity lies beyond every one; NaN is unordered with everything. Nothing
+// when either value is no number and reads as none.
+std::optional<std::partial_ordering> compare_numerically(const Value& a, const Value& b);
+
+// The quick case of `compare_numerically`, for comparisons worked out in place: a fraction, or a
+// small whole number that a double holds exactly, as its double; false for any other value.
+inline bool exactly_as_fraction(const Value& v, double& d) {
+    constexpr std::int64_t EXACT = std::int64_t{1} << 53;
+    if (v.is_small()) {
+        const std::int64_t n = v.as_small();
+        d = static_cast<double>(n);
+        return n >= -EXACT && n <= EXACT;
     }
     if (v.is_fraction()) {
         d = v.as_fraction();

@@ -187,10 +187,11 @@ std::optional<Value> as_number(const Value& v) {
     return std::nullopt;
 }
 
-// A value as the number an ordering compares: whole numbers stay exact, a text reads as a
-// fraction.
+// A value as the number an ordering compares: whole numbers stay exact, and so does a text of
+// digits alone; any other text reads as a fraction.
 std::optional<Value> comparable(const Value& v) {
     if (!v.is_text()) return as_number(v);
+    if (auto ascii = scan_whole(text::strip(v.text()))) return to_whole(*ascii);
     const auto d = read_fraction_text(v.text());
     if (!d) return std::nullopt;
     return Value(*d);

@@ -35,11 +35,11 @@ inline bool small_as_fraction(const Value& v, double& d) {
     return false;
 }
 
-// The order of two values for ordering comparisons and mixed equality. Texts are read as
-// fractions and true and false count as 1 and 0, as in `to_fraction`, but whole numbers keep
-// their exact value: they compare exactly with each other and with fractions at any size. A whole
-// number is finite, so infinity lies beyond every one; NaN is unordered with everything. Nothing
-// when either value does not convert.
+// The order of two values for ordering comparisons and mixed equality. Texts are read and true
+// and false count as 1 and 0, as in `to_fraction`, but whole numbers keep their exact value, also
+// when a text spells one: they compare exactly with each other and with fractions at any size. A
+// whole number is finite, so infinity lies beyond every one; NaN is unordered with everything.
+// Nothing when either value does not convert.
 std::optional<std::partial_ordering> compare_numerically(const Value& a, const Value& b);
 
 // The quick case of `compare_numerically`, for comparisons worked out in place: a fraction, or a

@@ -13,19 +13,18 @@ namespace {
 using testing_helpers::errors_of;
 using testing_helpers::shown;
 
+const std::string TEN_TO_400 = "1" + std::string(400, '0');
+
 // Numbers on both sides of the double range and of 64 bits, made the ways programs make them:
 // a long literal, a sum doubled until no double holds it, fraction literals and texts.
-const std::string PRELUDE =
-    "/being/\n"
-    "import vok-if\n"
-    "big = BIG\n"
+const std::string NUMBERS =
     "less = big - 1\n"
     "copy = big + 0\n"
     "neg = 0 - big\n"
     "twice = 1\n"
     "for(1500):\n"
     "    twice = twice + twice\n"
-    "exact = 1267650600228229401496703205377\n"   // 2**100 + 1: beyond 64 bits, within a double
+    "exact = 1267650600228229401496703205377\n"   // 2**100 + 1: past 64 bits, within doubles
     "near = 1267650600228229401496703205376.0\n"  // 2**100
     "edge = 9007199254740993\n"                   // 2**53 + 1: no double holds it
     "edge_w = 9007199254740992\n"
@@ -35,9 +34,8 @@ const std::string PRELUDE =
     "five = \"5\"\n";
 
 std::string prelude() {
-    std::string p = PRELUDE;
-    p.replace(p.find("BIG"), 3, "1" + std::string(400, '0'));
-    return p;
+    return "/being/\nimport vok-if\nbig = " + TEN_TO_400 + "\ntyped = \"" + TEN_TO_400 + "\"\n" +
+           NUMBERS;
 }
 
 struct CompareCase {
@@ -84,7 +82,7 @@ TEST(RunCompare, BigWithSmall) {
            {"neg < -5", true},
            {"neg >= -5", false},
            {"edge < big", true},
-           {"edge > 1" + std::string(400, '0'), false}});
+           {"edge > " + TEN_TO_400, false}});
 }
 
 TEST(RunCompare, BigWithFraction) {
@@ -96,7 +94,16 @@ TEST(RunCompare, BigWithFraction) {
            {"exact > near", true},
            {"exact >= near", true},
            {"exact <= near", false},
-           {"exact = near", false},
+           {"exact = near", false}});
+}
+
+// A number typed as text, as input gives it, is read exactly when it is digits alone.
+TEST(RunCompare, BigWithText) {
+    check({{"big = typed", true},
+           {"typed = big", true},
+           {"typed >= big", true},
+           {"typed > less", true},
+           {"typed < twice", true},
            {"big > five", true},
            {"five < big", true},
            {"big = five", false}});

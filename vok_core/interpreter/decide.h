@@ -1,7 +1,7 @@
 // Deciding a condition of names and literals in place, inline where statements branch on one.
 #pragma once
 
-#include <cstdint>
+#include <compare>
 #include <optional>
 
 #include "interpreter/exec.h"
@@ -24,20 +24,21 @@ template <class Number>
 bool ordered(const Expr& e, Number a, Number b) {
     return e.axis == '>' ? (e.or_equal ? a >= b : a > b) : (e.or_equal ? a <= b : a < b);
 }
+inline bool ordered(const Expr& e, std::partial_ordering order) {
+    return e.axis == '>' ? (e.or_equal ? order >= 0 : order > 0)
+                         : (e.or_equal ? order <= 0 : order < 0);
+}
 
-// Numbers compare as the doubles they become; whole numbers a double holds exactly compare
-// without the conversion, to the same answer. Nothing for any other pair.
+// Small whole numbers, and fractions with whole numbers a double holds exactly: the answer
+// `compare_numerically` gives, without its conversions. Nothing for any other pair.
 [[gnu::always_inline]] inline std::optional<bool> order_in_place(const Expr& e, const Dict& env) {
-    constexpr std::int64_t EXACT = std::int64_t{1} << 53;
     const Value* right = in_place(*e.parts[0], env);
     const Value* left = right ? env.find(e.name, e.hash, e.hint) : nullptr;
     if (!left) return std::nullopt;
-    if (left->is_small() && right->is_small()) {
-        const std::int64_t a = left->as_small(), b = right->as_small();
-        if (a >= -EXACT && a <= EXACT && b >= -EXACT && b <= EXACT) return ordered(e, a, b);
-    }
+    if (left->is_small() && right->is_small())
+        return ordered(e, left->as_small(), right->as_small());
     double a = 0, b = 0;
-    if (!small_as_fraction(*left, a) || !small_as_fraction(*right, b)) return std::nullopt;
+    if (!exactly_as_fraction(*left, a) || !exactly_as_fraction(*right, b)) return std::nullopt;
     return ordered(e, a, b);
 }
 

@@ -92,9 +92,8 @@ bool plain_equal(const Value& a, const Value& b) {
 
 bool _smart_eq(const Value& a, const Value& b) {
     if (a.is_text() != b.is_text()) {
-        const auto x = to_fraction(a);
-        const auto y = to_fraction(b);
-        return x && y && *x == *y;
+        const auto order = compare_numerically(a, b);
+        return order && *order == 0;
     }
     return plain_equal(a, b);
 }

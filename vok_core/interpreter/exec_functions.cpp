@@ -117,7 +117,7 @@ bool has_parameter(const List& params, std::string_view name) {
 }
 
 std::string parameter_list(const List& params) {
-    return params.empty() ? std::string("无") : printed_form(Value::new_list(params));
+    return params.empty() ? std::string(msg::NO_PARAMETERS) : printed_form(Value::new_list(params));
 }
 
 [[gnu::noinline]] std::string no_such_parameter(const PreparedCall& call,

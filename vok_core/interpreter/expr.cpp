@@ -238,12 +238,11 @@ EvalResult order(const Expr& e, const Dict& env) {
     if (!right.ok()) return right;
     const Value* left = env.find(e.name, e.hash, e.hint);
     if (!left) return failed(msg::undefined_variable(e.name));
-    const auto a = to_fraction(*left);
-    const auto b = to_fraction(right.value);
-    if (!a || !b)
+    const auto order = compare_numerically(*left, right.value);
+    if (!order)
         return failed(msg::comparison_needs_numbers(e.text, e.name, literal_form(*left),
                                                     literal_form(right.value)));
-    return value_of(Value(detail::ordered(e, *a, *b)));
+    return value_of(Value(detail::ordered(e, *order)));
 }
 
 }  // namespace

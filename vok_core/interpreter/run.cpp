@@ -20,11 +20,11 @@ std::string describe(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
-        return "内存不足，程序用掉的内存太多了";
+        return std::string(msg::OUT_OF_MEMORY);
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
-        return "未知错误";
+        return std::string(msg::UNKNOWN_FAILURE);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "libraries/python_plugin.h"
+#include "model/messages.h"
 #include "model/text.h"
 #include "vok/printing.h"
 
@@ -87,7 +88,7 @@ Outcome call_executor(const LibraryEntry& entry, const Node& node, Exec& exec, b
         return Outcome::failure(e.what());
     } catch (...) {
         if (exec.interrupted()) return Outcome::interrupt();
-        return Outcome::failure("语法库执行时出错");
+        return Outcome::failure(std::string(msg::LIBRARY_FAILED));
     }
 }
 

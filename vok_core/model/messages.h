@@ -2,7 +2,9 @@
 //
 // Beginners read these, so they are fixed word for word; keeping them together lets a reviewer
 // read all of the Chinese at once. A function here returns a finished message: titled ones
-// start with their title pair (`compose`), untitled ones are the bare text.
+// start with their title pair (`compose`), untitled ones are the bare text. Plain texts are
+// constants here; the composed ones are spelled out once, in messages.cpp, so a file that shows
+// one message does not compile all of them.
 #pragma once
 
 #include <string>
@@ -12,311 +14,128 @@
 
 namespace vok::msg {
 
-inline std::string cat(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (auto p : parts)
-        out.append(p);
-    return out;
-}
-inline std::string num(long long n) {
-    return std::to_string(n);
-}
+// --- Names and the display of diagnostics -------------------------------------------------
+
+// A reserved word used as a variable name, as the user wrote it.
+std::string coordinate_name_reserved(std::string_view name);
+std::string keyword_name_reserved(std::string_view name);
+// What stands before a diagnostic's message when it has a line: "[第 {line} 行] ".
+std::string line_lead(int line);
 
 // --- Parser frame ----------------------------------------------------------------------
 
-inline std::string missing_entry() {
-    return compose(ERR_GENESIS, "第 1 行必须写 /being/ 作为程序入口");
-}
-inline std::string unclosed_popup() {
-    return compose(ERR_SYNTAX, "弹窗块缺少结尾 {pop}（{pop} 和 {pop} 要成对出现）");
-}
-inline std::string old_comment(std::string_view line) {
-    return compose(ERR_DEPRECATED, cat({line, "（请写成 ^注释内容^）"}));
-}
-inline std::string chinese_name(std::string_view line) {
-    return cat(
-        {"名字不能用中文（公告规则：变量名/按钮名/函数名只能字母开头，由字母、数字、下划线组成）: ",
-         line});
-}
-inline std::string unknown_line(std::string_view line) {
-    return compose(ERR_SIGNAL, line);
-}
-inline std::string duplicate_button(std::string_view name, int first) {
-    return compose(ERR_DOPPELGANGER, cat({"按钮名 '", name, "' 重复（已在第 ", num(first),
-                                          " 行声明），请换一个名字"}));
-}
-inline std::string button_named_like_variable(std::string_view name, int line) {
-    return compose(ERR_DOPPELGANGER, cat({"按钮名 '", name, "' 和变量名冲突（变量 ", name,
-                                          " 已在第 ", num(line), " 行定义），请换一个名字"}));
-}
-inline std::string variable_named_like_button(std::string_view name, int line) {
-    return compose(ERR_DOPPELGANGER, cat({"变量名 '", name, "' 和按钮名冲突（按钮 ", name,
-                                          " 已在第 ", num(line), " 行声明），请换一个名字"}));
-}
-inline std::string hide_undeclared(std::string_view target) {
-    return compose(ERR_ENTITY,
-                   cat({"找不到名为 '", target, "' 的东西，无法隐藏（/h/ 只能隐藏已声明的按钮）"}));
-}
-inline std::string show_undeclared(std::string_view target) {
-    return compose(ERR_GHOST,
-                   cat({"找不到名为 '", target, "' 的东西，无法显示（/L/ 只能显示已声明的按钮）"}));
-}
-inline std::string indent_after_else(int line) {
-    return compose(ERR_INDENT, cat({"else 下面第 ", num(line), " 行需要缩进 4 格"}));
-}
-inline std::string indent_after_head(int line) {
-    return compose(ERR_INDENT, cat({"第 ", num(line), " 行需要缩进 4 格（属于上面块的子语句）"}));
-}
+std::string missing_entry();
+std::string unclosed_popup();
+std::string old_comment(std::string_view line);
+std::string chinese_name(std::string_view line);
+std::string unknown_line(std::string_view line);
+std::string duplicate_button(std::string_view name, int first);
+std::string button_named_like_variable(std::string_view name, int line);
+std::string variable_named_like_button(std::string_view name, int line);
+std::string hide_undeclared(std::string_view target);
+std::string show_undeclared(std::string_view target);
+std::string indent_after_else(int line);
+std::string indent_after_head(int line);
 inline constexpr std::string_view ELSE_WITHOUT_IF = "else 没有对应的 if";
-inline std::string else_without_if() {
-    return compose(ERR_SYNTAX, ELSE_WITHOUT_IF);
-}
-inline std::string second_else() {
-    return compose(ERR_SYNTAX, "else 重复（这个 if 已经有 else 了），请检查缩进");
-}
-inline std::string touch_without_target(std::string_view target) {
-    return compose(ERR_ENTITY, cat({"找不到名为 '", target,
-                                    "' 的东西，无法绑定触碰事件（/e/ 要写在按钮/物品声明之后）"}));
-}
+std::string else_without_if();
+std::string second_else();
+std::string touch_without_target(std::string_view target);
 // Hide (`mark` "h") or show (`mark` "L") written above the declaration of its target.
-inline std::string used_before_declaration(bool hide, std::string_view target, int line) {
-    const std::string_view verb = hide ? "隐藏" : "显示";
-    const std::string_view mark = hide ? "h" : "L";
-    return compose(hide ? ERR_ENTITY : ERR_GHOST,
-                   cat({"不能提前", verb, " '", target, "'（按钮 ", target, " 在第 ", num(line),
-                        " 行才声明，请把 /", mark, "/", target, "/", mark, "/ 写到它后面）"}));
-}
+std::string used_before_declaration(bool hide, std::string_view target, int line);
 
 // --- Print, heads and assignment lines ---------------------------------------------------
 
-inline std::string rewrite_in_print(std::string_view line) {
-    return compose(ERR_SYNTAX,
-                   cat({line,
-                        "（/str/名字/b/、/s/、/and/、/take/.../to/ 是改写语句，不能放进 print()。"
-                        "请单独写命令（如 /str/a/b/）后再用 print(a) 查看结果）"}));
-}
-inline std::string two_statements_after_print(std::string_view line) {
-    return compose(ERR_SYNTAX,
-                   cat({line, "（VOK 一行只能写一条语句，请把 print 和后面的语句分行写）"}));
-}
-inline std::string count_loop_without_parentheses(std::string_view line, std::string_view digits) {
-    return compose(ERR_SYNTAX, cat({line, "（计次循环要写括号，正确写法: for(", digits, "):）"}));
-}
-inline std::string reserved_name(std::string_view reserved_message) {
-    return compose(ERR_SYNTAX, reserved_message);
-}
-inline std::string bad_variable_name(std::string_view word) {
-    return compose(ERR_IDENTITY, cat({"变量名 '", word,
-                                      "' 不合法（名字须字母开头，只用字母和数字，禁用下划线）"}));
-}
+std::string rewrite_in_print(std::string_view line);
+std::string two_statements_after_print(std::string_view line);
+std::string count_loop_without_parentheses(std::string_view line, std::string_view digits);
+std::string reserved_name(std::string_view reserved_message);
+std::string bad_variable_name(std::string_view word);
 
 // --- Inline statements -------------------------------------------------------------------
 
-inline std::string inline_if_form(std::string_view text) {
-    return compose(ERR_SYNTAX, cat({text, "（正确写法: if 条件:）"}));
-}
-inline std::string inline_for_form(std::string_view text) {
-    return compose(ERR_SYNTAX,
-                   cat({text, "（计次循环要写括号: for(次数):，条件循环: for 条件:）"}));
-}
-inline std::string inline_chinese_name(std::string_view text) {
-    return cat({"名字不能是中文（公告规则：变量名/按钮名只能用字母开头，字母、数字、下划线组成）: ",
-                text});
-}
-inline std::string inline_unknown(std::string_view text) {
-    return compose(ERR_SIGNAL, cat({"函数体语句无法识别: ", text}));
-}
+std::string inline_if_form(std::string_view text);
+std::string inline_for_form(std::string_view text);
+std::string inline_chinese_name(std::string_view text);
+std::string inline_unknown(std::string_view text);
 
 // --- Run entry ---------------------------------------------------------------------------
 
 inline constexpr std::string_view USER_INTERRUPT = "用户中断 (Ctrl+C)";
-inline std::string runtime_failure(std::string_view detail) {
-    return compose(ERR_SIGNAL, cat({"运行时错误: ", detail}));
-}
+// What ended a run that failed unexpectedly, when the failure has no words of its own.
+inline constexpr std::string_view OUT_OF_MEMORY = "内存不足，程序用掉的内存太多了";
+inline constexpr std::string_view UNKNOWN_FAILURE = "未知错误";
+std::string runtime_failure(std::string_view detail);
 
 // --- Expressions -------------------------------------------------------------------------
 
 inline constexpr std::string_view COORDINATES_NEED_XYM =
     "读坐标 x(按钮)/y(按钮) 需要先 import xym（在上一行加 import xym）";
-inline std::string no_button_list(std::string_view expr) {
-    return cat({"读坐标 ", expr, " 时找不到按钮（请先声明 /bot/ 按钮）"});
-}
-inline std::string no_such_button(std::string_view name) {
-    return cat({"找不到按钮 '", name, "'"});
-}
+std::string no_button_list(std::string_view expr);
+std::string no_such_button(std::string_view name);
 inline constexpr std::string_view DOUBLE_EQUALS = "VOK 用单个 = 比较（如 if a=5:），不需要写 ==";
-inline std::string undefined_variable(std::string_view name) {
-    return cat({"变量 '", name, "' 未定义"});
-}
-inline std::string comparison_needs_numbers(std::string_view expr, std::string_view name,
-                                            std::string_view left, std::string_view right) {
-    return cat({"比较 ", expr, " 需要数字（当前 ", name, "=", left, ", 右=", right, "）"});
-}
-inline std::string cannot_evaluate(std::string_view expr) {
-    return cat({"无法求值: ", expr});
-}
+std::string undefined_variable(std::string_view name);
+std::string comparison_needs_numbers(std::string_view expr, std::string_view name,
+                                     std::string_view left, std::string_view right);
+std::string cannot_evaluate(std::string_view expr);
 
 // --- Assignment and print at run time ----------------------------------------------------
 
-inline std::string empty_list_item(std::string_view name) {
-    return cat({"列表 '", name, "' 里有空元素，请检查逗号"});
-}
-inline std::string bad_list_item(std::string_view piece) {
-    return cat({"列表元素 '", piece, "' 不是数字也不是已定义的变量"});
-}
+std::string empty_list_item(std::string_view name);
+std::string bad_list_item(std::string_view piece);
 inline constexpr std::string_view ARITHMETIC_NEEDS_NUMBERS = "加减运算仅支持数字类型";
-inline std::string print_undefined(std::string_view name) {
-    return compose(ERR_ENTITY, undefined_variable(name));
-}
-inline std::string print_element_of_non_list(std::string_view name, std::string_view index) {
-    return compose(ERR_TYPE,
-                   cat({"'", name, "' 不是列表，不能用 print(int ", index, " ", name, ")"}));
-}
-inline std::string print_element_out_of_range(std::string_view name, std::string_view index,
-                                              long long last) {
-    return compose(ERR_ENTITY,
-                   cat({"列表 '", name, "' 没有第 ", index, " 个元素（范围 0~", num(last), "）"}));
-}
-inline std::string colour_out_of_range(std::string_view colour) {
-    return compose(ERR_TYPE, cat({"色号 ", colour, " 超出范围（可用 30-37）"}));
-}
-
-}  // namespace vok::msg
-
-namespace vok::msg {
+std::string print_undefined(std::string_view name);
+std::string print_element_of_non_list(std::string_view name, std::string_view index);
+std::string print_element_out_of_range(std::string_view name, std::string_view index,
+                                       long long last);
+std::string colour_out_of_range(std::string_view colour);
 
 // --- String and list commands ------------------------------------------------------------
 
-inline std::string no_length(std::string_view name) {
-    return cat({"变量 '", name, "' 不是字符串或列表，不能取长度（/len/", name, "）"});
-}
-inline std::string not_text_for_character(std::string_view name, std::string_view index) {
-    return cat({"变量 '", name, "' 不是字符串，不能用 /str/", name, "/", index, " 取字符"});
-}
-inline std::string character_out_of_range(std::string_view name, std::string_view index,
-                                          long long last) {
-    return cat(
-        {"字符串 '", name, "' 没有第 ", index, " 个字符（下标从 0 起，范围 0~", num(last), "）"});
-}
-inline std::string not_text_for_about(std::string_view name) {
-    return cat({"变量 '", name, "' 不是字符串，不能用 about 判断是否包含"});
-}
-inline std::string not_text_for_upper(std::string_view name) {
-    return cat({"变量 '", name, "' 不是字符串，不能转大写（/str/", name, "/b/）"});
-}
-inline std::string not_text_for_lower(std::string_view name) {
-    return cat({"变量 '", name, "' 不是字符串，不能转小写（/str/", name, "/s/）"});
-}
-inline std::string not_list_for_append(std::string_view name) {
-    return cat({"变量 '", name, "' 不是列表，不能用 and 追加（/str/", name, "/and/...）"});
-}
-inline std::string not_list_for_replace(std::string_view name) {
-    return cat({"变量 '", name, "' 不是列表，不能用 take 替换（/str/", name, "/take/.../to/...）"});
-}
-inline std::string list_position_out_of_range(std::string_view name, std::string_view index,
-                                              long long last) {
-    return cat({"列表 '", name, "' 没有第 ", index, " 位（下标从 0 起，范围 0~", num(last), "）"});
-}
-
-}  // namespace vok::msg
-
-namespace vok::msg {
+std::string no_length(std::string_view name);
+std::string not_text_for_character(std::string_view name, std::string_view index);
+std::string character_out_of_range(std::string_view name, std::string_view index, long long last);
+std::string not_text_for_about(std::string_view name);
+std::string not_text_for_upper(std::string_view name);
+std::string not_text_for_lower(std::string_view name);
+std::string not_list_for_append(std::string_view name);
+std::string not_list_for_replace(std::string_view name);
+std::string list_position_out_of_range(std::string_view name, std::string_view index,
+                                       long long last);
 
 // --- Control flow and functions at run time ----------------------------------------------
 
-inline std::string count_not_a_number(std::string_view name) {
-    return cat({"for(", name, ") 不是数字，没法按次数循环"});
-}
-inline std::string count_above_bound(std::string_view count) {
-    return compose(ERR_LOOP, cat({"for(", count, ") 超过 10000 次上限，请用 10000 以内的次数"}));
-}
-inline std::string until_loop_bound() {
-    return compose(ERR_LOOP, "条件循环超过 10000 次自动停止（条件可能永远不成立）");
-}
-inline std::string wait_above_bound(std::string_view seconds) {
-    return compose(ERR_LOOP, cat({"wait(", seconds, ") 超过 3600 秒上限，请用 3600 以内的秒数"}));
-}
-inline std::string function_not_defined(std::string_view name) {
-    return compose(ERR_ENTITY, cat({"找不到自定义函数 '", name, "'（请先 /def/ 定义它）"}));
-}
-inline std::string function_has_no_parameter(std::string_view name, std::string_view param,
-                                             std::string_view params) {
-    return compose(ERR_ARG,
-                   cat({"函数 '", name, "' 没有参数 '", param, "'（可用参数: ", params, "）"}));
-}
-inline std::string argument_failed(std::string_view name, std::string_view param,
-                                   std::string_view error) {
-    return compose(ERR_ARG, cat({"函数 '", name, "' 参数 ", param, " 求值失败: ", error}));
-}
+std::string count_not_a_number(std::string_view name);
+std::string count_above_bound(std::string_view count);
+std::string until_loop_bound();
+std::string wait_above_bound(std::string_view seconds);
+std::string function_not_defined(std::string_view name);
+std::string function_has_no_parameter(std::string_view name, std::string_view param,
+                                      std::string_view params);
+// The parameter list a function without parameters shows.
+inline constexpr std::string_view NO_PARAMETERS = "无";
+std::string argument_failed(std::string_view name, std::string_view param, std::string_view error);
 // The detail of the unexpected failure that ends a run whose calls nest too deeply.
-inline std::string calls_nested_too_deeply(int bound) {
-    return cat({"函数调用嵌套太深（超过 ", num(bound),
-                " 层）。是不是函数在不停地调用自己？请给它一个停下来的条件"});
-}
-
-}  // namespace vok::msg
-
-namespace vok::msg {
+std::string calls_nested_too_deeply(int bound);
 
 // --- Functions, pauses and inline stage and device statements ------------------------------
 
-inline std::string definition_form(std::string_view line) {
-    return compose(ERR_SYNTAX,
-                   cat({line, "（正确写法: /def/(名字)/v/参数#print(...)#print(...)）"}));
-}
+std::string definition_form(std::string_view line);
 // A definition with nothing after it whose next unindented line starts with `#`: that `#`
 // reads as a comment, not as the body.
-inline std::string empty_body_hint(std::string_view name, int line, std::string_view text) {
-    return cat({"函数 ", name, " 函数体为空：第 ", num(line), " 行 \"", text,
-                "\" 行首 # 是 VOK 注释，不是函数体。函数体请写成：① 单行 /def/(a):#print(\"...\") "
-                "或 ② 换行缩进 /def/(a):\n    print(\"...\")"});
-}
-inline std::string body_statement_failed(std::string_view name, int line, std::string_view text) {
-    return compose(ERR_ARG, cat({"函数 ", name, " 的函数体第 ", num(line), " 行有错: ", text}));
-}
-inline std::string definition_without_body(std::string_view name) {
-    return compose(ERR_SYNTAX, cat({"函数 ", name,
-                                    " 没有函数体（用 # 写语句，如 /def/(名字)#print(\"hi\")）"}));
-}
-inline std::string call_form(std::string_view line) {
-    return compose(ERR_ARG, cat({line, "（正确写法: def 名字 [/参数=值/参数=值]）"}));
-}
-inline std::string call_arguments(std::string_view rest) {
-    return compose(ERR_ARG,
-                   cat({"def 调用参数写错了: ", rest, "（正确写法: def 名字 /参数=值/参数=值）"}));
-}
-inline std::string inline_call_form() {
-    return compose(ERR_ARG, "def 调用写错了（正确写法: def 名字 [/参数=值]）");
-}
-inline std::string inline_call_arguments() {
-    return compose(ERR_ARG, "def 调用参数写错了（正确写法: def 名字 /参数=值/参数=值）");
-}
-inline std::string inline_sm_glide_needs_import() {
-    return compose(ERR_LIB, "sm 滑动语法需要先 import sm");
-}
-inline std::string inline_slash_sm_glide_needs_import() {
-    return compose(ERR_LIB, "/sm/ 滑动语法需要先 import slowmove");
-}
-inline std::string sm_glide_form(std::string_view line) {
-    return compose(ERR_SYNTAX, cat({line, "（正确写法: sm:/m/名字/x=N/y=M）"}));
-}
-inline std::string slash_sm_glide_form(std::string_view line) {
-    return compose(ERR_SYNTAX, cat({line, "（正确写法: /sm/名字/x=N/y=M）"}));
-}
-inline std::string slash_m_form(std::string_view line) {
-    return compose(ERR_SYNTAX,
-                   cat({line, "（正确写法: /m/名字/x=N/y=M 或音乐 /m/\"歌.mp3\"/m/）"}));
-}
-inline std::string show_lower_case_marker(std::string_view line) {
-    return compose(ERR_CASE, cat({line, "（正确写法: /L/名字/L/，L 必须大写）"}));
-}
-inline std::string show_form(std::string_view line) {
-    return compose(ERR_SYNTAX, cat({line, "（正确写法: /L/名字/L/，L 必须大写）"}));
-}
-
-}  // namespace vok::msg
-
-namespace vok::msg {
+std::string empty_body_hint(std::string_view name, int line, std::string_view text);
+std::string body_statement_failed(std::string_view name, int line, std::string_view text);
+std::string definition_without_body(std::string_view name);
+std::string call_form(std::string_view line);
+std::string call_arguments(std::string_view rest);
+std::string inline_call_form();
+std::string inline_call_arguments();
+std::string inline_sm_glide_needs_import();
+std::string inline_slash_sm_glide_needs_import();
+std::string sm_glide_form(std::string_view line);
+std::string slash_sm_glide_form(std::string_view line);
+std::string slash_m_form(std::string_view line);
+std::string show_lower_case_marker(std::string_view line);
+std::string show_form(std::string_view line);
 
 // --- Limits ------------------------------------------------------------------------------
 
@@ -330,180 +149,70 @@ inline constexpr std::string_view NESTED_TOO_DEEPLY =
 inline constexpr std::string_view EXPRESSION_TOO_DEEP =
     "表达式太长太复杂了，VOK 算不过来（请拆成几步来写）";
 
-}  // namespace vok::msg
-
-namespace vok::msg {
-
 // --- Imports, input, keys, random numbers, libraries --------------------------------------
 
-inline std::string library_not_found(std::string_view line, std::string_view name) {
-    return compose(ERR_LIB, cat({line, "（找不到语法库 \"", name, "\"，请检查 lib/ 目录下是否有 ",
-                                 name, ".py）"}));
-}
-inline std::string import_with_old_comment(std::string_view line) {
-    return compose(ERR_DEPRECATED, cat({"import 行不能带 // 注释了（请写成 ^注释^）：", line}));
-}
-inline std::string unknown_import(std::string_view line) {
-    return compose(ERR_LIB,
-                   cat({line,
-                        "（当前只支持 import sm / import slowmove / import botlight / import pop / "
-                        "import bm / import xym / import vok-if / import vok-key）"}));
-}
-inline std::string keys_need_import() {
-    return compose(ERR_LIB, "键盘检测需要先 import vok-key（在上一行加 import vok-key）");
-}
-inline std::string random_needs_import() {
-    return compose(ERR_LIB, "随机数语法需要先 import bm（在上一行加 import bm）");
-}
-inline std::string random_form() {
-    return compose(ERR_SYNTAX, "随机数写法是: 变量名 = bm/最小/最大（例: x = bm/1/10）");
-}
-inline std::string library_message(std::string_view line, std::string_view message) {
-    return compose(ERR_SIGNAL, cat({line, "（", message, "）"}));
-}
-inline std::string xym_needs_import() {
-    return compose(ERR_LIB, "坐标移动需要先 import xym（在上一行加 import xym）");
-}
+std::string library_not_found(std::string_view line, std::string_view name);
+std::string import_with_old_comment(std::string_view line);
+std::string unknown_import(std::string_view line);
+std::string keys_need_import();
+std::string random_needs_import();
+std::string random_form();
+std::string library_message(std::string_view line, std::string_view message);
+// A library's execute that failed with something other than an exception.
+inline constexpr std::string_view LIBRARY_FAILED = "语法库执行时出错";
+std::string xym_needs_import();
 inline constexpr std::string_view XYM_FORM =
     "坐标移动写法: /xym/名字/x+100 或 /xym/名字/y-50（x/y 后跟 +/-数字）";
-inline std::string xym_rejected(std::string_view library_error) {
-    return compose(ERR_SYNTAX, library_error);
-}
-inline std::string xym_no_such_object(std::string_view name) {
-    return compose(ERR_ENTITY, cat({"找不到名为 '", name, "' 的按钮/物品，无法移动"}));
-}
-
-}  // namespace vok::msg
-
-namespace vok::msg {
+std::string xym_rejected(std::string_view library_error);
+std::string xym_no_such_object(std::string_view name);
 
 // --- Buttons, items, touch lines and highlight lines; stage lines at the top level ---------
 
 // `item` for a `/p/` line, which declares an item (物品) rather than a button.
-inline std::string object_name_invalid(bool item, std::string_view name) {
-    return compose(ERR_IDENTITY, cat({item ? "物品" : "按钮", "名 '", name,
-                                      "' 不合法（名字须字母开头，只用字母和数字，禁用下划线）"}));
-}
-inline std::string button_line_form(std::string_view line) {
-    return compose(ERR_SYNTAX,
-                   cat({line, "（正确写法: /bot/名字/txt/内容/c=色号/x=坐标/y=坐标）"}));
-}
-inline std::string button_colour_not_whole(std::string_view value) {
-    return cat({"按钮色号必须是整数: c=", value});
-}
+std::string object_name_invalid(bool item, std::string_view name);
+std::string button_line_form(std::string_view line);
+std::string button_colour_not_whole(std::string_view value);
 // `axis` is "x" or "y".
-inline std::string button_coordinate_not_whole(std::string_view axis, std::string_view value) {
-    return compose(ERR_SYNTAX, cat({"按钮坐标必须是整数: ", axis, "=", value}));
-}
+std::string button_coordinate_not_whole(std::string_view axis, std::string_view value);
 // A segment `key=…` whose key is none of the attributes.
-inline std::string unknown_button_attribute_key(std::string_view key) {
-    return compose(ERR_SYNTAX, cat({"无法识别的按钮属性: ", key, "=（可用 c= / x= / y= / img=）"}));
-}
+std::string unknown_button_attribute_key(std::string_view key);
 // A text segment after an attribute.
-inline std::string unknown_button_attribute(std::string_view segment) {
-    return compose(ERR_SYNTAX,
-                   cat({"无法识别的按钮属性: ", segment, "（可用 c= / x= / y= / img=）"}));
-}
-inline std::string button_text_unreadable(std::string_view text) {
-    return compose(ERR_TYPE,
-                   cat({"按钮文字无法识别: ", text, "（应为 \"文字\" / str 变量 / 变量）"}));
-}
-inline std::string hide_target_not_a_name(std::string_view line) {
-    return compose(ERR_TARGET, cat({line, "（正确写法: /h/名字/h/，名字须字母开头）"}));
-}
-inline std::string hide_form(std::string_view line) {
-    return compose(ERR_BRACKET, cat({line, "（正确写法: /h/名字/h/，结尾别忘了 /h/）"}));
-}
-inline std::string sm_glide_needs_import(int line) {
-    return compose(ERR_LIB, cat({"sm 滑动语法需要先 import sm（在第 ", num(line),
-                                 " 行之前加一行 import sm）"}));
-}
-inline std::string slash_sm_glide_needs_import(int line) {
-    return compose(ERR_LIB, cat({"/sm/ 滑动语法需要先 import slowmove（在第 ", num(line),
-                                 " 行之前加一行 import slowmove）"}));
-}
-inline std::string touch_statement_unreadable(std::string_view statement) {
-    return compose(ERR_SIGNAL, cat({"触碰事件语句无法识别: ", statement}));
-}
-inline std::string touch_form() {
-    return compose(ERR_SYNTAX,
-                   "触碰事件写法: /e/按钮名或物品名/e/#print(\"...\")（# 后是触碰时执行的语句）");
-}
-inline std::string botlight_needs_import(int line) {
-    return compose(ERR_LIB, cat({"botlight 需要先 import botlight（在第 ", num(line),
-                                 " 行之前加一行 import botlight）"}));
-}
-inline std::string botlight_form(std::string_view line) {
-    return compose(ERR_SYNTAX,
-                   cat({line, "（正确写法: botlight_0 关闭高亮 / botlight_1 开启高亮）"}));
-}
-
-}  // namespace vok::msg
-
-namespace vok::msg {
+std::string unknown_button_attribute(std::string_view segment);
+std::string button_text_unreadable(std::string_view text);
+std::string hide_target_not_a_name(std::string_view line);
+std::string hide_form(std::string_view line);
+std::string sm_glide_needs_import(int line);
+std::string slash_sm_glide_needs_import(int line);
+std::string touch_statement_unreadable(std::string_view statement);
+std::string touch_form();
+std::string botlight_needs_import(int line);
+std::string botlight_form(std::string_view line);
 
 // --- Popup blocks ------------------------------------------------------------------------
 
-inline std::string popup_missing_end() {
-    return compose(ERR_SYNTAX, "弹窗块缺少结尾 {pop}（正确写法: {pop}<ti>标题<ti>...{pop}）");
-}
-inline std::string popup_empty() {
-    return compose(ERR_SYNTAX, "弹窗块不能为空（正确写法: {pop}<ti>标题<ti><txt>内容<txt>{pop}）");
-}
-inline std::string popup_size_not_positive(std::string_view height, std::string_view width) {
-    return compose(ERR_SYNTAX,
-                   cat({"弹窗尺寸必须是正数（/h=高/a=宽，例: /h=300/a=240，你写的是 /h=", height,
-                        "/a=", width, "）"}));
-}
-inline std::string popup_size_unpaired() {
-    return compose(ERR_SYNTAX, "弹窗尺寸要成对写（/h=高/a=宽，例: /h=300/a=240）");
-}
-inline std::string popup_limit_below_one(std::string_view digits) {
-    return compose(ERR_SYNTAX, cat({"弹窗最大元素数必须 ≥1（你写的是 最大", digits, "）"}));
-}
-inline std::string popup_needs_import() {
-    return compose(ERR_LIB, "弹窗语法需要先 import pop（在上一行加 import pop）");
-}
-inline std::string popup_tag_outside_block() {
-    return compose(ERR_SYNTAX, "弹窗标签必须写在 {pop}...{pop} 块内（例: {pop}<ti>标题<ti>{pop}）");
-}
-
-}  // namespace vok::msg
-
-namespace vok::msg {
+std::string popup_missing_end();
+std::string popup_empty();
+std::string popup_size_not_positive(std::string_view height, std::string_view width);
+std::string popup_size_unpaired();
+std::string popup_limit_below_one(std::string_view digits);
+std::string popup_needs_import();
+std::string popup_tag_outside_block();
 
 // --- Stage and devices at run time -------------------------------------------------------
 
-inline std::string button_colour_out_of_range(std::string_view colour) {
-    return compose(ERR_TYPE, cat({"按钮色号 ", colour, " 超出范围（可用 30-37）"}));
-}
-inline std::string cannot_hide(std::string_view name) {
-    return compose(ERR_ENTITY, cat({"找不到名为 '", name, "' 的东西，无法隐藏"}));
-}
-inline std::string cannot_show(std::string_view name) {
-    return compose(ERR_GHOST, cat({"找不到名为 '", name, "' 的东西，无法显示"}));
-}
-inline std::string cannot_move(std::string_view name) {
-    return compose(ERR_ENTITY, cat({"找不到名为 '", name, "' 的按钮，无法移动"}));
-}
-inline std::string music_playing(std::string_view file) {
-    return cat({"[音乐] 播放 ", file, "（CLI 无音频）"});
-}
+std::string button_colour_out_of_range(std::string_view colour);
+std::string cannot_hide(std::string_view name);
+std::string cannot_show(std::string_view name);
+std::string cannot_move(std::string_view name);
+std::string music_playing(std::string_view file);
 inline constexpr std::string_view MUSIC_PAUSED = "[音乐] 暂停";
 inline constexpr std::string_view RANDOM_RANGE = "随机数范围必须是数字（例: x = bm/1/10）";
-
-}  // namespace vok::msg
-
-namespace vok::msg {
 
 // --- Statement libraries written in Python ------------------------------------------------
 // What a library's own code is told when it hands VOK something VOK cannot hold; the run then
 // stops with the text as the detail of its unexpected-failure message.
 
-inline std::string python_unknown_value(std::string_view type) {
-    return cat({"VOK 不认识 Python 的这种值：", type,
-                "（能用的有整数、小数、文字、True/False、None、列表和字典）"});
-}
+std::string python_unknown_value(std::string_view type);
 inline constexpr std::string_view PYTHON_KEY_NOT_TEXT = "字典的键必须是文字";
 inline constexpr std::string_view PYTHON_TOO_DEEP = "列表或字典套得太深了";
 inline constexpr std::string_view PYTHON_VIEW_EXPIRED = "这个对象只能在 execute 运行的时候使用";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/messages.h"
 #include "model/text.h"
 #include "vok/diagnostic.h"
 
@@ -20,10 +21,9 @@ std::optional<std::string> _name_reserved(std::string_view name) {
     const std::string lowered = text::ascii_lower(name);
     if (std::find(RESERVED_NAMES.begin(), RESERVED_NAMES.end(), lowered) == RESERVED_NAMES.end())
         return std::nullopt;
-    const std::string shown(name);
     if (lowered == "x" || lowered == "y" || lowered == "xy")
-        return "'" + shown + "' 是坐标保留字：只能读按钮坐标（如 x(球)），不能当变量名";
-    return "'" + shown + "' 是 VOK 关键词，不能当变量名";
+        return msg::coordinate_name_reserved(name);
+    return msg::keyword_name_reserved(name);
 }
 
 namespace {
@@ -111,7 +111,7 @@ std::string compose(TitlePair titles, std::string_view detail) {
 
 std::string display_form(const Diagnostic& diagnostic) {
     if (diagnostic.line <= 0) return diagnostic.message;
-    return "[第 " + std::to_string(diagnostic.line) + " 行] " + diagnostic.message;
+    return msg::line_lead(diagnostic.line) + diagnostic.message;
 }
 
 }  // namespace vok

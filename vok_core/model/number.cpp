@@ -187,13 +187,31 @@ std::optional<Value> as_number(const Value& v) {
     return std::nullopt;
 }
 
-bool whole_equals_fraction(const Value& whole, double d) {
-    if (std::isnan(d)) return false;
-    if (whole.is_big()) return mpz_cmp_d(whole.as_big().v.get_mpz_t(), d) == 0;
-    // 2**63 is exact as a double; anything at or beyond it is no int64.
-    constexpr double limit = 9223372036854775808.0;
-    if (d < -limit || d >= limit || d != std::trunc(d)) return false;
-    return static_cast<std::int64_t>(d) == whole.as_small();
+// A value as the number an ordering compares: whole numbers stay exact, and so does a text of
+// digits alone; any other text reads as a fraction.
+std::optional<Value> comparable(const Value& v) {
+    if (!v.is_text()) return as_number(v);
+    if (auto ascii = scan_whole(text::strip(v.text()))) return to_whole(*ascii);
+    const auto d = read_fraction_text(v.text());
+    if (!d) return std::nullopt;
+    return Value(*d);
+}
+
+std::partial_ordering whole_against_fraction(const Value& whole, double d) {
+    if (std::isnan(d)) return std::partial_ordering::unordered;
+    double exact = 0;
+    if (exactly_as_fraction(whole, exact)) return exact <=> d;
+    // GMP compares exactly, infinities included.
+    return mpz_cmp_d(to_mpz(whole).get_mpz_t(), d) <=> 0;
+}
+
+// Two numbers, each whole or a fraction.
+std::partial_ordering compare_number_values(const Value& a, const Value& b) {
+    if (a.is_fraction() && b.is_fraction()) return a.as_fraction() <=> b.as_fraction();
+    if (b.is_fraction()) return whole_against_fraction(a, b.as_fraction());
+    if (a.is_fraction()) return 0 <=> whole_against_fraction(b, a.as_fraction());
+    if (a.is_small() && b.is_small()) return a.as_small() <=> b.as_small();
+    return cmp(to_mpz(a), to_mpz(b)) <=> 0;
 }
 
 enum class Sign { plus, minus };
@@ -260,15 +278,17 @@ std::optional<double> to_fraction(const Value& value) {
     }
 }
 
+std::optional<std::partial_ordering> compare_numerically(const Value& a, const Value& b) {
+    const auto x = comparable(a);
+    const auto y = comparable(b);
+    if (!x || !y) return std::nullopt;
+    return compare_number_values(*x, *y);
+}
+
 bool numbers_equal(const Value& a, const Value& b) {
     const auto x = as_number(a);
     const auto y = as_number(b);
-    if (!x || !y) return false;
-    if (x->is_fraction() && y->is_fraction()) return x->as_fraction() == y->as_fraction();
-    if (x->is_fraction()) return whole_equals_fraction(*y, x->as_fraction());
-    if (y->is_fraction()) return whole_equals_fraction(*x, y->as_fraction());
-    if (x->is_small() && y->is_small()) return x->as_small() == y->as_small();
-    return to_mpz(*x) == to_mpz(*y);
+    return x && y && compare_number_values(*x, *y) == 0;
 }
 
 std::optional<Value> add_numbers(const Value& a, const Value& b) {

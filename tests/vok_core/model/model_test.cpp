@@ -1,10 +1,14 @@
 // The language's vocabulary: statements, names, colours, version history, defaults.
 #include <gtest/gtest.h>
 
+#include "run_helpers.h"
 #include "vok/vok.h"
 
 namespace vok {
 namespace {
+
+using testing_helpers::errors_of;
+using testing_helpers::shown;
 
 TEST(Model, StatementListsAreOwnUnlessGiven) {
     NodePtr a = Node::make(StmtKind::IF, 3, {{"condition", Value("x")}});
@@ -73,36 +77,102 @@ TEST(Model, ReservedNames) {
     EXPECT_FALSE(is_name("名字"));
 }
 
+// Every reserved word that reaches the assignment form is refused as its target, whatever its
+// case; `def` and `import` lines are read as calls and imports before that.
+TEST(Model, ReservedNamesCannotBeAssigned) {
+    const std::string coordinate = "' 是坐标保留字：只能读按钮坐标（如 x(球)），不能当变量名";
+    const std::string keyword = "' 是 VOK 关键词，不能当变量名";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"x", coordinate},  {"Y", coordinate},   {"xY", coordinate}, {"if", keyword},
+        {"die", keyword},   {"For", keyword},    {"key", keyword},   {"else", keyword},
+        {"open", keyword},  {"WAIT", keyword},   {"break", keyword}, {"input", keyword},
+        {"print", keyword}, {"return", keyword},
+    };
+    for (const auto& [name, message] : cases) {
+        const RunResults r = run_vok("/being/\n" + name + " = 1");
+        ASSERT_EQ(r.errors.size(), 1u) << name;
+        EXPECT_EQ(
+            display_form(r.errors[0]),
+            "[第 2 行] Syntax noise detected. 检测到语法噪音（多余的符号）。 '" + name + message);
+    }
+    for (const std::string name : {"printer", "xs", "_x", "if_"})
+        EXPECT_TRUE(run_vok("/being/\n" + name + " = 1").errors.empty()) << name;
+}
+
 TEST(Model, ClampAndColours) {
     EXPECT_EQ(_clamp(300, X_MIN, X_MAX), 240);
     EXPECT_EQ(_clamp(-999, Y_MIN, Y_MAX), -180);
     EXPECT_EQ(_clamp(17, X_MIN, X_MAX), 17);
-    EXPECT_EQ(Color::apply("hi", 31), "\x1b[31mhi\x1b[0m");
-    EXPECT_EQ(Color::apply("hi", 38), "hi");
-    EXPECT_EQ(Color::apply("hi", std::nullopt), "hi");
-    EXPECT_EQ(Color::MAP[7], "\x1b[37m");
-    EXPECT_EQ(Color::END, "\x1b[0m");
+    // Each code 30..37 wraps the text in its own terminal sequence and the reset.
+    for (int code = 30; code <= 37; ++code)
+        EXPECT_EQ(Color::apply("hi", code), "\x1b[" + std::to_string(code) + "mhi\x1b[0m");
+    for (const std::optional<int> other : {std::optional<int>(29), std::optional<int>(38),
+                                           std::optional<int>(0), std::optional<int>()})
+        EXPECT_EQ(Color::apply("hi", other), "hi");
 }
 
-TEST(Model, VersionHistoryAndDefaults) {
-    EXPECT_EQ(VOK_VERSION, "1.1");
-    EXPECT_TRUE(CHANGELOG.front().starts_with("1.1      2026/8/9      新增命令族"));
-    EXPECT_TRUE(CHANGELOG.back().starts_with("0.1      2026/8/1      首个版本"));
-    const char* versions[] = {"1.1", "1.0", "0.9", "0.8", "0.7", "0.6",
-                              "0.5", "0.4", "0.3", "0.2", "0.1"};
-    for (std::size_t i = 0; i < CHANGELOG.size(); ++i) {
-        const std::string_view entry = CHANGELOG[i];
+// Programs see the version as the text `ver`, which also reads as a number.
+TEST(Model, EveryRunKnowsTheVersion) {
+    const RunResults r = run_vok(
+        "/being/\nprint(ver)\nif ver=1.1:\n    print(\"yes\")\nif ver=\"1.1\":\n    "
+        "print(\"text\")");
+    EXPECT_EQ(errors_of(r), "");
+    EXPECT_EQ(shown(r.output), "1.1 | yes | text");
+}
+
+// Version, six spaces, year/month/day, six spaces, description; newest first, starting with
+// the version every run reports.
+TEST(Model, VersionHistoryNewestFirst) {
+    std::string previous_version, previous_date;
+    for (const std::string_view entry : CHANGELOG) {
+        SCOPED_TRACE(entry);
         const auto first_gap = entry.find("      ");
         const auto second_gap = entry.find("      ", first_gap + 6);
-        EXPECT_EQ(entry.substr(0, first_gap), versions[i]);
-        EXPECT_TRUE(entry.substr(first_gap + 6, second_gap - first_gap - 6).starts_with("2026/8/"));
-        EXPECT_NE(entry[second_gap + 6], ' ') << entry;
+        ASSERT_NE(second_gap, std::string_view::npos);
+        const std::string version(entry.substr(0, first_gap));
+        const std::string date(entry.substr(first_gap + 6, second_gap - first_gap - 6));
+        EXPECT_NE(entry[second_gap + 6], ' ');
+        ASSERT_TRUE(date.starts_with("2026/8/")) << date;
+        if (previous_version.empty()) {
+            EXPECT_EQ(version, VOK_VERSION);
+        } else {
+            EXPECT_LT(version, previous_version);  // one digit each side of the point
+            EXPECT_LE(std::stoi(date.substr(7)), std::stoi(previous_date.substr(7)));
+        }
+        previous_version = version;
+        previous_date = date;
     }
-    EXPECT_EQ(BUTTON_DEFAULTS().keys(),
-              (std::vector<std::string>{"name", "text", "text_kind", "x", "y", "color", "image",
-                                        "hidden", "clickable"}));
-    EXPECT_EQ(BUTTON_DEFAULTS().get("color").as_small(), 32);
-    EXPECT_TRUE(BUTTON_DEFAULTS().get("image").is_none());
+    EXPECT_EQ(previous_version, "0.1");
+}
+
+// A record in the order hosts read it, each value in its printed form.
+std::string record_of(const Value& button) {
+    std::string out;
+    button.dict().for_each([&](const std::string& key, const Value& value) {
+        if (key == "body" || key == "touch") return;  // handlers, not attributes
+        out += (out.empty() ? "" : " ") + key + "=" + printed_form(value);
+    });
+    return out;
+}
+
+// What a declaration leaves unsaid, its run-time record fills in with the defaults: colour 32,
+// no picture, shown, clickable unless it is an item. The old `按钮` line sets neither `hidden`
+// nor `clickable` itself.
+TEST(Model, ButtonsWithoutAttributesGetTheDefaultRecord) {
+    const RunResults r = run_vok(
+        "/being/\n/bot/ok/txt/\"Go\"\n/p/box/txt/\"B\"\n按钮 old \"Hi\" x=1 "
+        "y=2\n/bot/blank/txt//x=0/"
+        "y=0");
+    ASSERT_EQ(errors_of(r), "");
+    ASSERT_EQ(r.buttons->size(), 4u);
+    const std::string rest = " color=32 image=None hidden=False clickable=";
+    EXPECT_EQ(record_of(r.buttons->at(0)), "name=ok text=Go text_kind=lit x=0 y=0" + rest + "True");
+    EXPECT_EQ(record_of(r.buttons->at(1)),
+              "name=box text=B text_kind=lit x=0 y=0" + rest + "False");
+    EXPECT_EQ(record_of(r.buttons->at(2)),
+              "name=old text=Hi text_kind=lit x=1 y=2" + rest + "True");
+    EXPECT_EQ(record_of(r.buttons->at(3)),
+              "name=blank text= text_kind=lit x=0 y=0" + rest + "True");
 }
 
 TEST(Model, MessagesAndTheirDisplay) {

@@ -167,6 +167,63 @@ TEST(NumberEqual, AcrossKinds) {
     }
 }
 
+// "<", "=", ">" or "unordered" for two values; "nothing" when they do not compare as numbers.
+std::string order_of(const Value& a, const Value& b) {
+    const auto order = compare_numerically(a, b);
+    if (!order) return "nothing";
+    if (*order < 0) return "<";
+    if (*order > 0) return ">";
+    if (*order == 0) return "=";
+    return "unordered";
+}
+
+std::string reversed(const std::string& order) {
+    return order == "<" ? ">" : order == ">" ? "<" : order;
+}
+
+TEST(NumberCompare, ExactAtAnySize) {
+    struct Case {
+        Value a, b;
+        std::string order;  // of a against b
+    };
+    const std::vector<Case> cases = {
+        {Value(2), Value(3), "<"},
+        {Value(2), Value(2.0), "="},
+        {Value(0.0), Value(-0.0), "="},
+        {Value(true), Value(1), "="},
+        {Value(LARGEST), Value(LARGEST - 1), ">"},
+        {Value(std::int64_t{9007199254740993}), Value(9007199254740992.0), ">"},
+        {Value(LARGEST), Value(9223372036854775808.0), "<"},
+        {Value(SMALLEST), Value(-9223372036854775808.0), "="},
+        {big("18446744073709551617"), Value(18446744073709551616.0), ">"},
+        {big("18446744073709551616"), Value(LARGEST), ">"},
+        {big("-18446744073709551616"), Value(SMALLEST), "<"},
+        {big("18446744073709551617"), big("18446744073709551616"), ">"},
+        {TOO_BIG_FOR_DOUBLE, Value(1e308), ">"},
+        {TOO_BIG_FOR_DOUBLE, Value(INF), "<"},
+        {TOO_BIG_FOR_DOUBLE, Value(-INF), ">"},
+        {TOO_BIG_FOR_DOUBLE, Value(NaN), "unordered"},
+        {Value(1), Value(NaN), "unordered"},
+        {Value(NaN), Value(NaN), "unordered"},
+        {TOO_BIG_FOR_DOUBLE, Value("1e300"), ">"},
+        {TOO_BIG_FOR_DOUBLE, Value("inf"), "<"},
+        {Value("5"), Value(5), "="},
+        {Value(" 9007199254740993 "), Value(std::int64_t{9007199254740993}), "="},
+        {Value("18446744073709551617"), big("18446744073709551616"), ">"},
+        {Value("1" + std::string(400, '0')), TOO_BIG_FOR_DOUBLE, "="},
+        {Value("1.0e400"), TOO_BIG_FOR_DOUBLE, ">"},
+        {Value(" 2.5 "), Value(true), ">"},
+        {Value("abc"), Value(1), "nothing"},
+        {Value::new_list({Value(1)}), Value(1), "nothing"},
+        {Value(), Value(0), "nothing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(order_of(c.a, c.b), c.order) << describe(c.a) << " vs " << describe(c.b);
+        EXPECT_EQ(order_of(c.b, c.a), reversed(c.order))
+            << describe(c.b) << " vs " << describe(c.a);
+    }
+}
+
 TEST(NumberAdd, Sums) {
     struct Case {
         Value a, b;

@@ -17,10 +17,12 @@ namespace vok {
 
 namespace {
 
-// Where two rows could read one line, the earlier decides: input, keys and random numbers
-// stand above the assignment, whose pattern reads them too; the print guards below the print
-// forms take only what none of those read; the library rows come after every form the
-// language keeps for itself but the string commands.
+// Where two rows could read one line, the earlier decides: the print forms stand above the
+// guards against what a print cannot hold; a popup block above the check for stray popup tags,
+// which its own tags would trip; that check above input, the assignment and the string
+// commands, whose texts may hold a tag; and input, keys, random numbers, faulty imports and
+// highlight switches above the assignment, whose pattern reads them too. Imported libraries
+// see a line only after every built-in form but the string commands has passed it.
 constexpr std::array ROWS = {
     DispatchRow{"old // comment", parse_old_comment_line},
     DispatchRow{"plain print", parse_plain_print_line},

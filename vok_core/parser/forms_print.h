@@ -5,9 +5,9 @@
 // then as a string read written inside it. Two guards come last and turn away what looks like
 // a print but would quietly lose a statement: a changing string command inside the
 // parentheses, and a move or button glued after it. The plain forms are patterns; a glance at
-// the first character inside the parentheses skips the forms that cannot match, so the most
-// common line of a program costs one or two pattern runs. The joined-parts reader is shared
-// with the assignment, whose value may be written the same way.
+// the first character inside the parentheses skips the forms that cannot match, so a print
+// line, the most common line there is, runs only the few patterns that could read it. The
+// joined-parts reader is shared with the assignment, whose value may be written the same way.
 #pragma once
 
 #include <optional>

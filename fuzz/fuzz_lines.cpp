@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "model/text.h"
-#include "parser/line_forms.h"
-#include "parser/popup.h"
+#include "parser/forms_button.h"
+#include "parser/forms_popup.h"
 
 namespace {
 

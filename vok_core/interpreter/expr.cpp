@@ -7,6 +7,7 @@
 #include "model/number.h"
 #include "model/pattern.h"
 #include "model/text.h"
+#include "vok/model.h"
 #include "vok/printing.h"
 
 namespace vok {
@@ -35,7 +36,7 @@ ExprPtr literal(Value v) {
 
 // x(name) / y(name): a button's position.
 ExprPtr coordinate(std::string_view s) {
-    static const Regex re("^[xXyY]\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\)\\s*$");
+    static const Regex re("^[xXyY]\\s*\\(\\s*(" VOK_NAME_PATTERN ")\\s*\\)\\s*$");
     Match m;
     if (!re.match(s, m)) return nullptr;
     auto e = std::make_unique<Expr>();
@@ -87,7 +88,7 @@ ExprPtr comparison(std::string_view s, const Regex& re, Expr::Kind kind, bool vo
 }
 
 ExprPtr ordering(std::string_view received, std::string_view s, bool vokif) {
-    static const Regex re("^([A-Za-z_][A-Za-z0-9_]*)\\s*(>=|<=|>|<)\\s*(.+)$");
+    static const Regex re("^(" VOK_NAME_PATTERN ")\\s*(>=|<=|>|<)\\s*(.+)$");
     Match m;
     if (!re.match(s, m)) return nullptr;
     auto e = std::make_unique<Expr>();

@@ -6,42 +6,12 @@
 #include "model/number.h"
 #include "model/pattern.h"
 #include "model/text.h"
+#include "parser/forms_string.h"
 #include "vok/printing.h"
 
 namespace vok {
 
 namespace {
-
-#define NAME "([A-Za-z_][A-Za-z0-9_]*)"
-const Regex& upper_re() {
-    static const Regex re("^/str/" NAME "/b/$");
-    return re;
-}
-const Regex& lower_re() {
-    static const Regex re("^/str/" NAME "/s/$");
-    return re;
-}
-const Regex& append_re() {
-    static const Regex re("^/str/" NAME "/and/(.+)$");
-    return re;
-}
-const Regex& setat_re() {
-    static const Regex re("^/str/" NAME "/take/(.+)/to/(-?\\d+)$");
-    return re;
-}
-const Regex& len_re() {
-    static const Regex re("^/len/" NAME "$");
-    return re;
-}
-const Regex& char_re() {
-    static const Regex re("^/str/" NAME "/(\\d+)$");
-    return re;
-}
-const Regex& about_re() {
-    static const Regex re("^/str/" NAME "/about/(.+)$");
-    return re;
-}
-#undef NAME
 
 EvalResult fail(std::string message) {
     return {Value(), std::move(message)};
@@ -162,33 +132,13 @@ std::optional<std::string> change(const Node& node, const PreparedChange& p, Dic
 
 }  // namespace
 
-NodePtr _parse_str_command(std::string_view s, int line) {
-    if (!s.starts_with("/str/") && !s.starts_with("/len/")) return nullptr;
-    Match m;
-    const auto ref = [&] { return Field{"ref", Value(m[1])}; };
-    if (upper_re().match(s, m)) return Node::make(StmtKind::STR_UPPER, line, {ref()});
-    if (lower_re().match(s, m)) return Node::make(StmtKind::STR_LOWER, line, {ref()});
-    if (append_re().match(s, m))
-        return Node::make(StmtKind::STR_APPEND, line, {ref(), {"item", Value(text::strip(m[2]))}});
-    if (setat_re().match(s, m))
-        return Node::make(
-            StmtKind::STR_SETAT, line,
-            {ref(), {"item", Value(text::strip(m[2]))}, {"index", *read_number(m[3])}});
-    if (len_re().match(s, m)) return Node::make(StmtKind::STR_LEN, line, {ref()});
-    if (char_re().match(s, m))
-        return Node::make(StmtKind::STR_CHAR, line, {ref(), {"index", *read_number(m[2])}});
-    if (about_re().match(s, m))
-        return Node::make(StmtKind::STR_ABOUT, line, {ref(), {"sub", Value(m[2])}});
-    return nullptr;
-}
-
 std::optional<StrRead> _match_str_read_val(std::string_view s) {
     if (!s.starts_with("/str/") && !s.starts_with("/len/")) return std::nullopt;
     Match m;
-    if (len_re().match(s, m)) return StrRead{StrRead::Kind::len, std::string(m[1]), {}, {}};
-    if (char_re().match(s, m))
+    if (LEN_RE().match(s, m)) return StrRead{StrRead::Kind::len, std::string(m[1]), {}, {}};
+    if (STR_CHAR_RE().match(s, m))
         return StrRead{StrRead::Kind::character, std::string(m[1]), *read_number(m[2]), {}};
-    if (about_re().match(s, m))
+    if (STR_ABOUT_RE().match(s, m))
         return StrRead{StrRead::Kind::about, std::string(m[1]), {}, std::string(m[2])};
     return std::nullopt;
 }

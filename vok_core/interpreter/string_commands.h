@@ -1,5 +1,7 @@
-// The /len/ and /str/ command family: three reads (length, one character, contains) and four
-// changes (upper case, lower case, append to a list, replace a list item).
+// The /len/ and /str/ command family at run time: three reads (length, one character,
+// contains) and four changes (upper case, lower case, append to a list, replace a list item).
+// The command lines themselves are read by the parser (parser/forms_string.h); here are the
+// reads on the right of an assignment and what every command does when it runs.
 #pragma once
 
 #include <optional>
@@ -10,9 +12,6 @@
 #include "vok/node.h"
 
 namespace vok {
-
-// A stand-alone command line, or null. The statement carries `line`.
-NodePtr _parse_str_command(std::string_view text, int line);
 
 // A reading command on the right of an assignment.
 struct StrRead {

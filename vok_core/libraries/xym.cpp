@@ -12,7 +12,7 @@ namespace vok {
 namespace {
 
 const Regex& xym_re() {
-    static const Regex re("^/xym/([A-Za-z_][A-Za-z0-9_]*)/(x|y)\\s*([+-])\\s*(\\d+)\\s*$");
+    static const Regex re("^/xym/(" VOK_NAME_PATTERN ")/(x|y)\\s*([+-])\\s*(\\d+)\\s*$");
     return re;
 }
 

@@ -1,6 +1,9 @@
-// What the parser checks and builds after its line loop: the name checks that end the first
-// stage; then the block structure: heads must have indented bodies, bodies are gathered into a
-// tree, touch lines bind to their button, and hide/show may not come before the declaration.
+// What the parser checks and builds after its line loop: the name checks that end the line
+// stage; then the block structure: heads must have indented bodies (the indentation stage),
+// bodies are gathered into a tree, touch lines bind to their button, and hide/show may not
+// come before the declaration (the tree stage). A stage runs only when the ones before it
+// found nothing, so a program with faulty lines hears nothing of its indentation until the
+// lines are mended.
 #pragma once
 
 #include <string>
@@ -27,7 +30,7 @@ inline std::string printed_name(const Node& node) {
     return field_text(node, "name");
 }
 
-// First stage, after the line loop. A name belongs to buttons and items or to variables, not
+// The end of the line stage. A name belongs to buttons and items or to variables, not
 // to both, and to one button; each clash is reported once, at its first line. Fills `names`.
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
                  std::vector<Diagnostic>& faults);
@@ -35,17 +38,17 @@ void check_names(const std::vector<LineEntry>& flat, NameTables& names,
 void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
                              std::vector<Diagnostic>& faults);
 
-// The second and third stages over the entries of a program whose lines all parsed: the tree
-// of top-level statements, or the diagnostics of the first stage that found any.
+// The indentation and tree stages over the entries of a program whose lines all parsed: the
+// tree of top-level statements, or the diagnostics of the first of them that found any.
 ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names);
 
 // A failed parse: the diagnostics sorted by line, those of one line in the order found.
 ParseResult sorted_failure(std::vector<Diagnostic> diagnostics);
 
-// Second stage: every if/for/else head must be followed by a deeper-indented line.
+// Indentation stage: every if/for/else head must be followed by a deeper-indented line.
 std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);
 
-// Third stage.
+// Tree stage.
 NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults);
 void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
                          std::vector<Diagnostic>& faults);

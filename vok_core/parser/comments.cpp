@@ -1,5 +1,6 @@
 #include "parser/comments.h"
 
+#include "model/messages.h"
 #include "model/text.h"
 
 namespace vok {
@@ -51,6 +52,11 @@ std::string_view strip_inline_comments(std::string_view line, std::string& scrat
     }
     out.resize(text::rstrip(out).size());
     return out;
+}
+
+RowResult parse_old_comment_line(const LineInput& in, ParseState&) {
+    if (!in.text.starts_with("//")) return RowResult::pass();
+    return RowResult::fault(msg::old_comment(in.text));
 }
 
 }  // namespace vok

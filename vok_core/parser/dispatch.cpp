@@ -2,129 +2,63 @@
 
 #include <array>
 
-#include "interpreter/string_commands.h"
-#include "model/messages.h"
+#include "parser/comments.h"
+#include "parser/forms_button.h"
+#include "parser/forms_device.h"
+#include "parser/forms_flow.h"
+#include "parser/forms_function.h"
 #include "parser/forms_import.h"
-#include "parser/line_forms.h"
+#include "parser/forms_popup.h"
+#include "parser/forms_print.h"
+#include "parser/forms_stage.h"
+#include "parser/forms_string.h"
 
 namespace vok {
 
 namespace {
 
-RowResult old_comment(const LineInput& in, ParseState&) {
-    if (!in.text.starts_with("//")) return RowResult::pass();
-    return RowResult::fault(msg::old_comment(in.text));
-}
-
-RowResult plain_print(const LineInput& in, ParseState&) {
-    NodePtr node = parse_plain_print(in.text, in.number);
-    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
-}
-
-RowResult print_concat(const LineInput& in, ParseState&) {
-    NodePtr node = parse_print_concat(in.text, in.number);
-    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
-}
-
-RowResult print_string_read(const LineInput& in, ParseState&) {
-    NodePtr node = parse_print_string_read(in.text, in.number);
-    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
-}
-
-RowResult print_guards(const LineInput& in, ParseState&) {
-    return parse_print_guards(in.text, in.number);
-}
-
-RowResult count_loop(const LineInput& in, ParseState&) {
-    return parse_count_loop(in.text, in.number);
-}
-RowResult until_loop(const LineInput& in, ParseState&) {
-    return parse_until_loop(in.text, in.number);
-}
-RowResult if_head(const LineInput& in, ParseState&) {
-    return parse_if(in.text, in.number);
-}
-
-RowResult else_head(const LineInput& in, ParseState&) {
-    if (in.text != "else:") return RowResult::pass();
-    return RowResult::ok(Node::make(StmtKind::ELSE, in.number));
-}
-
-RowResult pause(const LineInput& in, ParseState&) {
-    NodePtr node = parse_wait(in.text, in.number);
-    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
-}
-
-// Takes the deeper-indented lines below as the body.
-RowResult definition(const LineInput& in, ParseState& state) {
-    return parse_definition(in, state);
-}
-
-RowResult call(const LineInput& in, ParseState&) {
-    if (!in.text.starts_with("def ")) return RowResult::pass();
-    CallForm c = parse_call(in.text, in.number);
-    switch (c.fault) {
-        case CallForm::Fault::none:
-            return RowResult::ok(std::move(c.node));
-        case CallForm::Fault::form:
-            return RowResult::fault(msg::call_form(in.text));
-        case CallForm::Fault::arguments:
-            return RowResult::fault(msg::call_arguments(c.rest));
-    }
-    return RowResult::pass();
-}
-
-RowResult assignment(const LineInput& in, ParseState&) {
-    return parse_assignment(in.text, in.number, /*split_concat=*/true);
-}
-
-RowResult bad_assignment_target(const LineInput& in, ParseState&) {
-    return parse_bad_assignment_target(in.text, in.number);
-}
-
-RowResult string_command(const LineInput& in, ParseState&) {
-    NodePtr node = _parse_str_command(in.text, in.number);
-    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
-}
-
-// Rows in the order of the language. The stage, import, device, popup, library and
-// string-command rows slot in between these as their statement families arrive.
+// Where two rows could read one line, the earlier decides: the print forms stand above the
+// guards against what a print cannot hold; a popup block above the check for stray popup tags,
+// which its own tags would trip; that check above input, the assignment and the string
+// commands, whose texts may hold a tag; and input, keys, random numbers, faulty imports and
+// highlight switches above the assignment, whose pattern reads them too. Imported libraries
+// see a line only after every built-in form but the string commands has passed it.
 constexpr std::array ROWS = {
-    DispatchRow{"old // comment", old_comment},                      // 1
-    DispatchRow{"plain print", plain_print},                         // 2
-    DispatchRow{"print with joined parts", print_concat},            // 3
-    DispatchRow{"string read inside print", print_string_read},      // 4
-    DispatchRow{"print guards", print_guards},                       // 5, 6
-    DispatchRow{"legacy button", parse_legacy_button_line},          // 7
-    DispatchRow{"counted loop", count_loop},                         // 8
-    DispatchRow{"until-loop", until_loop},                           // 9
-    DispatchRow{"if", if_head},                                      // 10
-    DispatchRow{"else", else_head},                                  // 11
-    DispatchRow{"popup block", parse_popup_line},                    // 12
-    DispatchRow{"popup close", parse_die_pop_line},                  // 13
-    DispatchRow{"stray popup tag", parse_stray_popup_tag_line},      // 14
-    DispatchRow{"random number", parse_random},                      // 15
-    DispatchRow{"input", parse_input_line},                          // 16
-    DispatchRow{"keyboard", parse_key_line},                         // 17, 18, 19
-    DispatchRow{"random number hint", parse_random_hint},            // 20
-    DispatchRow{"touch line", parse_touch_line},                     // 21
-    DispatchRow{"relative move", parse_xym_line},                    // 22
-    DispatchRow{"button or item", parse_button_line},                // 23
-    DispatchRow{"hide", parse_hide_line},                            // 24
-    DispatchRow{"show", parse_show_line},                            // 25
-    DispatchRow{"import", parse_import},                             // 26
-    DispatchRow{"faulty import", parse_bad_import},                  // 27
-    DispatchRow{"glide sm:/m/", parse_sm_glide_line},                // 28
-    DispatchRow{"glide /sm/", parse_slash_sm_glide_line},            // 29
-    DispatchRow{"music or move", parse_slash_m_line},                // 30
-    DispatchRow{"pause", pause},                                     // 31
-    DispatchRow{"function definition", definition},                  // 32
-    DispatchRow{"function call", call},                              // 33
-    DispatchRow{"highlight", parse_botlight_line},                   // 34
-    DispatchRow{"assignment", assignment},                           // 35
-    DispatchRow{"assignment to a bad name", bad_assignment_target},  // 36
-    DispatchRow{"library statement", parse_library_line},            // 37
-    DispatchRow{"string or list command", string_command},           // 38
+    DispatchRow{"old // comment", parse_old_comment_line},
+    DispatchRow{"plain print", parse_plain_print_line},
+    DispatchRow{"print with joined parts", parse_print_concat_line},
+    DispatchRow{"string read inside print", parse_print_string_read_line},
+    DispatchRow{"change command or second statement inside print", parse_print_guards_line},
+    DispatchRow{"legacy button", parse_legacy_button_line},
+    DispatchRow{"counted loop", parse_count_loop_line},
+    DispatchRow{"until-loop", parse_until_loop_line},
+    DispatchRow{"if", parse_if_line},
+    DispatchRow{"else", parse_else_line},
+    DispatchRow{"popup block", parse_popup_line},
+    DispatchRow{"popup close", parse_die_pop_line},
+    DispatchRow{"stray popup tag", parse_stray_popup_tag_line},
+    DispatchRow{"random number", parse_random_line},
+    DispatchRow{"input", parse_input_line},
+    DispatchRow{"open key, die key, key read", parse_key_line},
+    DispatchRow{"random number written wrongly", parse_random_hint_line},
+    DispatchRow{"touch line", parse_touch_line},
+    DispatchRow{"relative move", parse_xym_line},
+    DispatchRow{"button or item", parse_button_line},
+    DispatchRow{"hide", parse_hide_line},
+    DispatchRow{"show", parse_show_line},
+    DispatchRow{"import", parse_import_line},
+    DispatchRow{"faulty import", parse_bad_import_line},
+    DispatchRow{"glide sm:/m/", parse_sm_glide_line},
+    DispatchRow{"glide /sm/", parse_slash_sm_glide_line},
+    DispatchRow{"music or move", parse_slash_m_line},
+    DispatchRow{"pause", parse_wait_line},
+    DispatchRow{"function definition", parse_definition_line},
+    DispatchRow{"function call", parse_call_line},
+    DispatchRow{"highlight", parse_botlight_line},
+    DispatchRow{"assignment", parse_assignment_line},
+    DispatchRow{"assignment to a bad name", parse_bad_assignment_target_line},
+    DispatchRow{"library statement", parse_library_line},
+    DispatchRow{"string or list command", parse_str_command_line},
 };
 
 }  // namespace

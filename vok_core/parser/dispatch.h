@@ -2,7 +2,9 @@
 //
 // A program line that is not a joined line is tried against these rows from the top; the first
 // row that applies decides it. The order is part of the language: a line that two rows could
-// read means what the earlier row says.
+// read means what the earlier row says. Every row is a function of one shape that its family's
+// header declares, so the table holds the order and nothing else, and a row that is not a
+// line's own costs a call and, for most rows, one test of the line's first characters.
 #pragma once
 
 #include "parser/parse_state.h"

@@ -1,17 +1,12 @@
-// Button and item lines: `/bot/name/txt/text/c=…/x=…/y=…/img=…` declares a button, the same
-// after `/p/` an item (drawn like a button, but not clickable), and the legacy `按钮` line a
-// button in the oldest form.
-//
-// The text comes first and may hold slashes inside quotes; attributes follow in any order
-// and any case. Coordinates are clamped to the stage here, so every stored object is on it;
-// the colour is only checked for being a whole number, its range is the run's concern.
+#include "parser/forms_button.h"
+
 #include <algorithm>
 
 #include "model/bigint.h"
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
-#include "parser/line_forms.h"
+#include "parser/numbers.h"
 #include "vok/model.h"
 
 namespace vok {
@@ -19,11 +14,11 @@ namespace vok {
 namespace {
 
 const Regex& BOT_HEAD_RE() {
-    static const Regex re("^/bot/([A-Za-z_][A-Za-z0-9_]*)/txt/(.*)$");
+    static const Regex re("^/bot/(" VOK_NAME_PATTERN ")/txt/(.*)$");
     return re;
 }
 const Regex& P_HEAD_RE() {
-    static const Regex re("^/p/([A-Za-z_][A-Za-z0-9_]*)/txt/(.*)$");
+    static const Regex re("^/p/(" VOK_NAME_PATTERN ")/txt/(.*)$");
     return re;
 }
 // A head whose name is not a name, or whose name is not followed by `/txt/`.
@@ -48,12 +43,13 @@ const Regex& WHOLE_RE() {
     return re;
 }
 const Regex& STR_VARIABLE_RE() {
-    static const Regex re("^str\\s+([A-Za-z_][A-Za-z0-9_]*)$");
+    static const Regex re("^str\\s+(" VOK_NAME_PATTERN ")$");
     return re;
 }
 const Regex& BTN_RE() {
     static const Regex re(
-        "^按钮\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+\"([^\"]*)\"\\s+x\\s*=\\s*(-?\\d+)\\s+y\\s*=\\s*(-?"
+        "^按钮\\s+(" VOK_NAME_PATTERN
+        ")\\s+\"([^\"]*)\"\\s+x\\s*=\\s*(-?\\d+)\\s+y\\s*=\\s*(-?"
         "\\d+)(?:\\s+c\\s*=\\s*(-?\\d+))?(?:\\s+图\\s*=\\s*\"([^\"]*)\")?\\s*:?\\s*$");
     return re;
 }

@@ -1,14 +1,17 @@
+#include "parser/forms_flow.h"
+
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
-#include "parser/line_forms.h"
+#include "parser/forms_print.h"
+#include "parser/numbers.h"
 #include "vok/model.h"
 
 namespace vok {
 
 RowResult parse_count_loop(std::string_view text, int line) {
     if (!text.starts_with("for")) return RowResult::pass();
-    static const Regex re("^for\\s*\\(\\s*(\\d+|[A-Za-z_][A-Za-z0-9_]*)\\s*\\)\\s*:?\\s*$");
+    static const Regex re("^for\\s*\\(\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*\\)\\s*:?\\s*$");
     Match m;
     if (!re.match(text, m)) return RowResult::pass();
     const std::string_view target = m[1];
@@ -39,7 +42,7 @@ RowResult parse_if(std::string_view text, int line) {
 }
 
 RowResult parse_assignment(std::string_view text, int line, bool split_concat) {
-    static const Regex re("^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*(.+)$");
+    static const Regex re("^(" VOK_NAME_PATTERN ")\\s*=\\s*(.+)$");
     Match m;
     if (!re.match(text, m)) return RowResult::pass();
     const std::string_view name = m[1];
@@ -56,11 +59,31 @@ RowResult parse_assignment(std::string_view text, int line, bool split_concat) {
         Node::make(StmtKind::ASSIGN, line, {{"name", Value(name)}, {"value", Value(value)}}));
 }
 
-RowResult parse_bad_assignment_target(std::string_view text, int line) {
-    (void)line;
+RowResult parse_count_loop_line(const LineInput& in, ParseState&) {
+    return parse_count_loop(in.text, in.number);
+}
+
+RowResult parse_until_loop_line(const LineInput& in, ParseState&) {
+    return parse_until_loop(in.text, in.number);
+}
+
+RowResult parse_if_line(const LineInput& in, ParseState&) {
+    return parse_if(in.text, in.number);
+}
+
+RowResult parse_else_line(const LineInput& in, ParseState&) {
+    if (in.text != "else:") return RowResult::pass();
+    return RowResult::ok(Node::make(StmtKind::ELSE, in.number));
+}
+
+RowResult parse_assignment_line(const LineInput& in, ParseState&) {
+    return parse_assignment(in.text, in.number, /*split_concat=*/true);
+}
+
+RowResult parse_bad_assignment_target_line(const LineInput& in, ParseState&) {
     static const Regex re("^([a-zA-Z0-9_]+)\\s*=\\s*(.+)$");
     Match m;
-    if (!re.match(text, m)) return RowResult::pass();
+    if (!re.match(in.text, m)) return RowResult::pass();
     return RowResult::fault(msg::bad_variable_name(m[1]));
 }
 

@@ -1,18 +1,13 @@
-// Pauses, function definitions and function calls.
-//
-// A definition's body is one `#`-separated text: what follows the parameters on the `/def/`
-// line, then every deeper-indented line below it. The pieces are read as inline statements,
-// and the if/else/for blocks among them are rebuilt here, since indentation inside the body
-// plays no part once the lines are joined.
-#include <limits>
+#include "parser/forms_function.h"
+
 #include <variant>
 
 #include "model/messages.h"
-#include "model/number.h"
 #include "model/pattern.h"
 #include "model/text.h"
 #include "parser/inline_stmt.h"
-#include "parser/line_forms.h"
+#include "parser/numbers.h"
+#include "vok/model.h"
 
 namespace vok {
 
@@ -23,19 +18,19 @@ const Regex& WAIT_RE() {
     return re;
 }
 const Regex& DEF_RE() {
-    static const Regex re("^/def/\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\)\\s*:?\\s*(.*)$");
+    static const Regex re("^/def/\\s*\\(\\s*(" VOK_NAME_PATTERN ")\\s*\\)\\s*:?\\s*(.*)$");
     return re;
 }
 const Regex& DEF_PARAM_RE() {
-    static const Regex re("^/v/([A-Za-z_][A-Za-z0-9_]*)");
+    static const Regex re("^/v/(" VOK_NAME_PATTERN ")");
     return re;
 }
 const Regex& CALL_RE() {
-    static const Regex re("^def\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(.*)$");
+    static const Regex re("^def\\s+(" VOK_NAME_PATTERN ")\\s*(.*)$");
     return re;
 }
 const Regex& CALL_ARG_RE() {
-    static const Regex re("^/([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*([^/]+)");
+    static const Regex re("^/(" VOK_NAME_PATTERN ")\\s*=\\s*([^/]+)");
     return re;
 }
 
@@ -156,13 +151,6 @@ RowResult faults(std::vector<std::string> messages) {
 
 }  // namespace
 
-double fraction_from_digits(std::string_view digits) {
-    const auto value = read_number(digits);
-    if (!value) return 0.0;
-    if (value->is_fraction()) return value->as_fraction();
-    return to_fraction(*value).value_or(std::numeric_limits<double>::infinity());
-}
-
 NodePtr parse_wait(std::string_view text, int line) {
     Match m;
     if (text.size() < 4 || text::ascii_lower(text.substr(0, 4)) != "wait" ||
@@ -171,7 +159,7 @@ NodePtr parse_wait(std::string_view text, int line) {
     return Node::make(StmtKind::WAIT, line, {{"seconds", Value(fraction_from_digits(m[1]))}});
 }
 
-RowResult parse_definition(const LineInput& in, ParseState& state) {
+RowResult parse_definition_line(const LineInput& in, ParseState& state) {
     if (!in.text.starts_with("/def/")) return RowResult::pass();
     Match m;
     if (!DEF_RE().match(in.text, m)) return RowResult::fault(msg::definition_form(in.text));
@@ -210,6 +198,25 @@ CallForm parse_call(std::string_view text, int line) {
     NodePtr node =
         Node::make(StmtKind::FUNC_CALL, line, {{"name", Value(m[1])}, {"args", Value(args)}});
     return {std::move(node), CallForm::Fault::none, {}};
+}
+
+RowResult parse_wait_line(const LineInput& in, ParseState&) {
+    NodePtr node = parse_wait(in.text, in.number);
+    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
+}
+
+RowResult parse_call_line(const LineInput& in, ParseState&) {
+    if (!in.text.starts_with("def ")) return RowResult::pass();
+    CallForm c = parse_call(in.text, in.number);
+    switch (c.fault) {
+        case CallForm::Fault::none:
+            return RowResult::ok(std::move(c.node));
+        case CallForm::Fault::form:
+            return RowResult::fault(msg::call_form(in.text));
+        case CallForm::Fault::arguments:
+            return RowResult::fault(msg::call_arguments(c.rest));
+    }
+    return RowResult::pass();
 }
 
 }  // namespace vok

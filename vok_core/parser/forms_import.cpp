@@ -1,12 +1,10 @@
-// Top-level lines that need an import or hand a line to a library: random numbers, input,
-// keyboard, relative moves, import lines and library statements.
 #include "parser/forms_import.h"
 
 #include "libraries/library_registry.h"
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
-#include "parser/line_forms.h"
+#include "vok/model.h"
 #include "vok/parser.h"
 
 namespace vok {
@@ -43,10 +41,9 @@ constexpr BuiltInImport BUILT_IN_IMPORTS[] = {
 
 }  // namespace
 
-RowResult parse_random(const LineInput& in, ParseState& state) {
-    static const Regex re(
-        "^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*bm\\s*/\\s*(\\d+|[A-Za-z_][A-Za-z0-9_]*)\\s*/\\s*"
-        "(\\d+|[A-Za-z_][A-Za-z0-9_]*)\\s*$");
+RowResult parse_random_line(const LineInput& in, ParseState& state) {
+    static const Regex re("^(" VOK_NAME_PATTERN ")\\s*=\\s*bm\\s*/\\s*(\\d+|" VOK_NAME_PATTERN
+                          ")\\s*/\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*$");
     Match m;
     if (in.text.find("bm") == std::string_view::npos || !re.match(in.text, m))
         return RowResult::pass();
@@ -56,24 +53,7 @@ RowResult parse_random(const LineInput& in, ParseState& state) {
                    {{"name", Value(m[1])}, {"lo", Value(m[2])}, {"hi", Value(m[3])}}));
 }
 
-RowResult parse_input_line(const LineInput& in, ParseState&) {
-    NodePtr node = parse_input(in.text, in.number);
-    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
-}
-
-// `open key` and `die key` without the import get no line entry; `name = <key>` gets one.
-RowResult parse_key_line(const LineInput& in, ParseState& state) {
-    NodePtr node = parse_open_key(in.text, in.number);
-    if (!node) node = parse_die_key(in.text, in.number);
-    const bool exact_line = node != nullptr;
-    if (!node) node = parse_key_read(in.text, in.number);
-    if (!node) return RowResult::pass();
-    if (!state.flags.vokkey)
-        return RowResult::fault(msg::keys_need_import(), /*entry=*/!exact_line);
-    return RowResult::ok(std::move(node));
-}
-
-RowResult parse_random_hint(const LineInput& in, ParseState&) {
+RowResult parse_random_hint_line(const LineInput& in, ParseState&) {
     if (!in.text.starts_with("bm/")) return RowResult::pass();
     return RowResult::fault(msg::random_form());
 }
@@ -86,7 +66,7 @@ RowResult parse_xym_line(const LineInput& in, ParseState& state) {
     return RowResult::fault(msg::xym_rejected(claim.error.value_or(std::string(msg::XYM_FORM))));
 }
 
-RowResult parse_import(const LineInput& in, ParseState& state) {
+RowResult parse_import_line(const LineInput& in, ParseState& state) {
     static const Regex re("^import\\s+([A-Za-z_][A-Za-z0-9_-]*)\\s*$", Regex::ignore_case);
     Match m;
     if (in.text.empty() || (in.text[0] != 'i' && in.text[0] != 'I') || !re.match(in.text, m))
@@ -106,7 +86,7 @@ RowResult parse_import(const LineInput& in, ParseState& state) {
     return RowResult::ok(Node::make(StmtKind::IMPORT_LIB, in.number, {{"lib_name", Value(name)}}));
 }
 
-RowResult parse_bad_import(const LineInput& in, ParseState&) {
+RowResult parse_bad_import_line(const LineInput& in, ParseState&) {
     if (in.text.size() < 6 || (in.text[0] != 'i' && in.text[0] != 'I') ||
         text::ascii_lower(in.text.substr(0, 6)) != "import")
         return RowResult::pass();

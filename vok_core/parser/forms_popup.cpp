@@ -1,4 +1,5 @@
-// Popup blocks, `<pop>die<pop>`, and popup tags written outside a block.
+#include "parser/forms_popup.h"
+
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -7,8 +8,7 @@
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
-#include "parser/line_forms.h"
-#include "parser/popup.h"
+#include "parser/numbers.h"
 #include "vok/printing.h"
 
 namespace vok {

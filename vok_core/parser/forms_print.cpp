@@ -1,10 +1,11 @@
+#include "parser/forms_print.h"
+
 #include <array>
 
 #include "model/messages.h"
-#include "model/number.h"
 #include "model/pattern.h"
 #include "model/text.h"
-#include "parser/line_forms.h"
+#include "parser/numbers.h"
 #include "vok/model.h"
 
 namespace vok {
@@ -21,7 +22,7 @@ struct PrintForm {
     char lead = 0;
 };
 
-#define N "([A-Za-z_][A-Za-z0-9_]*)"
+#define N "(" VOK_NAME_PATTERN ")"
 #define C "\\s*c\\s*=\\s*(\\d+)"
 const std::array<PrintForm, 10>& plain_forms() {
     static const std::array<PrintForm, 10> forms = {{
@@ -91,13 +92,6 @@ std::optional<PrintCall> read_print_call(std::string_view text) {
     return PrintCall{inside, t[1]};
 }
 
-}  // namespace
-
-Value whole_from_digits(std::string_view digits) {
-    auto v = read_number(digits);
-    return v ? *v : Value(0);
-}
-
 // The first character inside `print(`, past ASCII white space; 0 when a non-ASCII character
 // comes first (it may be Unicode white space, which only the patterns know) or there is none.
 char lead_inside(std::string_view text) {
@@ -129,6 +123,8 @@ bool may_lead(char lead, char c) {
             return (c >= '0' && c <= '9') || c == '-';
     }
 }
+
+}  // namespace
 
 NodePtr parse_plain_print(std::string_view text, int line) {
     if (!text.starts_with("print")) return nullptr;
@@ -162,26 +158,40 @@ NodePtr parse_print_concat(std::string_view text, int line) {
 }
 #undef C
 
-NodePtr parse_print_string_read(std::string_view text, int line) {
+RowResult parse_plain_print_line(const LineInput& in, ParseState&) {
+    NodePtr node = parse_plain_print(in.text, in.number);
+    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
+}
+
+RowResult parse_print_concat_line(const LineInput& in, ParseState&) {
+    NodePtr node = parse_print_concat(in.text, in.number);
+    return node ? RowResult::ok(std::move(node)) : RowResult::pass();
+}
+
+RowResult parse_print_string_read_line(const LineInput& in, ParseState&) {
     static const Regex len_re("^print\\s*\\(\\s*/len/" N "\\s*\\)\\s*$");
     static const Regex char_re("^print\\s*\\(\\s*/str/" N "/(\\d+)\\s*\\)\\s*$");
     static const Regex about_re("^print\\s*\\(\\s*/str/" N "/about/(.+?)\\s*\\)\\s*$");
+    const std::string_view text = in.text;
     Match m;
-    if (!text.starts_with("print")) return nullptr;
-    if (len_re.match(text, m)) return Node::make(StmtKind::STR_LEN, line, {{"ref", Value(m[1])}});
+    if (!text.starts_with("print")) return RowResult::pass();
+    if (len_re.match(text, m))
+        return RowResult::ok(Node::make(StmtKind::STR_LEN, in.number, {{"ref", Value(m[1])}}));
     if (char_re.match(text, m))
-        return Node::make(StmtKind::STR_CHAR, line,
-                          {{"ref", Value(m[1])}, {"index", whole_from_digits(m[2])}});
+        return RowResult::ok(
+            Node::make(StmtKind::STR_CHAR, in.number,
+                       {{"ref", Value(m[1])}, {"index", whole_from_digits(m[2])}}));
     if (about_re.match(text, m))
-        return Node::make(StmtKind::STR_ABOUT, line, {{"ref", Value(m[1])}, {"sub", Value(m[2])}});
-    return nullptr;
+        return RowResult::ok(Node::make(StmtKind::STR_ABOUT, in.number,
+                                        {{"ref", Value(m[1])}, {"sub", Value(m[2])}}));
+    return RowResult::pass();
 }
 #undef N
 
-RowResult parse_print_guards(std::string_view text, int line) {
-    (void)line;
-    static const Regex rewrite_re(
-        "^print\\s*\\(\\s*/str/[A-Za-z_][A-Za-z0-9_]*(?:/b/|/s/|/and/|/take/).*\\)$");
+RowResult parse_print_guards_line(const LineInput& in, ParseState&) {
+    static const Regex rewrite_re("^print\\s*\\(\\s*/str/" VOK_NAME_PATTERN
+                                  "(?:/b/|/s/|/and/|/take/).*\\)$");
+    const std::string_view text = in.text;
     if (!text.starts_with("print")) return RowResult::pass();
     if (rewrite_re.match(text)) return RowResult::fault(msg::rewrite_in_print(text));
     if (text.starts_with("print(")) {

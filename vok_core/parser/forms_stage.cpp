@@ -1,13 +1,10 @@
-// Stage forms that claim their lines by a prefix: glides, `/m/` music and moves, hide and
-// show. Each answers with a statement or with the kind of fault, never with a message: the
-// top-level lines and the inline statements word some faults differently. The top-level rows
-// below word them for a line of their own, and add the forms only a line of its own may hold:
-// touch lines and highlight switches.
+#include "parser/forms_stage.h"
+
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
 #include "parser/inline_stmt.h"
-#include "parser/line_forms.h"
+#include "parser/numbers.h"
 #include "vok/model.h"
 
 namespace vok {
@@ -15,8 +12,8 @@ namespace vok {
 namespace {
 
 // A coordinate: a whole number or a variable's name.
-#define COORD "(-?\\d+|[A-Za-z_][A-Za-z0-9_]*)"
-#define MOVE_TAIL "([A-Za-z_][A-Za-z0-9_]*)/x\\s*=\\s*" COORD "\\s*/\\s*y\\s*=\\s*" COORD "\\s*$"
+#define COORD "(-?\\d+|" VOK_NAME_PATTERN ")"
+#define MOVE_TAIL "(" VOK_NAME_PATTERN ")/x\\s*=\\s*" COORD "\\s*/\\s*y\\s*=\\s*" COORD "\\s*$"
 
 const Regex& MOVE_RE() {
     static const Regex re("^/m/" MOVE_TAIL);
@@ -50,15 +47,15 @@ const Regex& MUSIC_DIE_RE() {
     return re;
 }
 const Regex& HIDE_RE() {
-    static const Regex re("^/h/([A-Za-z_][A-Za-z0-9_]*)/h/$");
+    static const Regex re("^/h/(" VOK_NAME_PATTERN ")/h/$");
     return re;
 }
 const Regex& SHOW_RE() {
-    static const Regex re("^/L/([A-Za-z_][A-Za-z0-9_]*)/L/$");
+    static const Regex re("^/L/(" VOK_NAME_PATTERN ")/L/$");
     return re;
 }
 const Regex& SHOW_CASE_RE() {
-    static const Regex re("^/[lL]/([A-Za-z_][A-Za-z0-9_]*)/[lL]/$");
+    static const Regex re("^/[lL]/(" VOK_NAME_PATTERN ")/[lL]/$");
     return re;
 }
 
@@ -153,7 +150,7 @@ Claim parse_show(std::string_view text, int line) {
 namespace {
 
 const Regex& TOUCH_RE() {
-    static const Regex re("^/e/([A-Za-z_][A-Za-z0-9_]*)/e/(?:#(.*))?$");
+    static const Regex re("^/e/(" VOK_NAME_PATTERN ")/e/(?:#(.*))?$");
     return re;
 }
 const Regex& BOTLIGHT_RE() {

@@ -2,12 +2,16 @@
 
 #include <array>
 
-#include "interpreter/string_commands.h"
 #include "libraries/library_registry.h"
 #include "model/messages.h"
 #include "model/text.h"
 #include "parser/comments.h"
-#include "parser/line_forms.h"
+#include "parser/forms_device.h"
+#include "parser/forms_flow.h"
+#include "parser/forms_function.h"
+#include "parser/forms_print.h"
+#include "parser/forms_stage.h"
+#include "parser/forms_string.h"
 
 namespace vok {
 

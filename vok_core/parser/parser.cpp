@@ -1,6 +1,6 @@
 // The parser frame: preparing the text, the entry line, comments and indentation, joined
 // lines, the line-by-line dispatch and its unrecognised lines. The name checks that end the
-// first stage and the block structure (the second and third stages) are in block_tree.cpp.
+// line stage, and the indentation and tree stages after it, are in block_tree.cpp.
 #include "vok/parser.h"
 
 #include <algorithm>
@@ -44,7 +44,9 @@ bool is_popup_mark(std::string_view line) {
     return line.find("{pop}") != std::string_view::npos && text::strip(line) == "{pop}";
 }
 
-// Step 1: a `{pop}` line up to the next `{pop}` line becomes one line, kept in `merged`.
+// A `{pop}` line up to the next `{pop}` line becomes one line, kept in `merged`, before any
+// line is read: a popup block is then read like a line of its own. An opener without a closer
+// is a fault and leaves the lines after it as they are.
 std::vector<SourceLine> merge_popup_blocks(const std::vector<std::string_view>& raw,
                                            std::deque<std::string>& merged,
                                            std::vector<Diagnostic>& unclosed) {
@@ -82,7 +84,8 @@ int indentation(std::string_view raw) {
     return static_cast<int>(text::code_point_count(raw.substr(0, raw.size() - rest.size())));
 }
 
-// Step 4: a line whose `#`-separated pieces all parse.
+// A line whose `#`-separated pieces all parse. A line with a piece that does not parse goes to
+// the dispatch whole, so a `#` inside a quoted text still reads.
 NodePtr parse_joined_line(std::string_view text, int line, const ParseState& state) {
     auto list = new_node_list();
     for (std::string_view piece : split_hashes(text)) {
@@ -124,7 +127,7 @@ void parse_line(std::size_t index, ParseState& state) {
     }
 }
 
-// Step 6.1: lines no form recognised.
+// Lines no form recognised and no form reported a fault for.
 void report_unrecognised(ParseState& state) {
     std::optional<std::map<int, std::size_t>> line_index;  // made only when a line needs it
     for (const LineEntry& entry : state.flat) {

@@ -1,7 +1,7 @@
 // Inline statements: the pieces of joined lines (and later of function bodies and touch
 // lines), read by their own list of forms with their own messages.
+#include "parser/forms_stage.h"
 #include "parser/inline_stmt.h"
-#include "parser/line_forms.h"
 
 #include <gtest/gtest.h>
 

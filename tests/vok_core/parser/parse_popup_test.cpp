@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "parse_dump.h"
-#include "parser/popup.h"
+#include "parser/forms_popup.h"
 #include "vok/diagnostic.h"
 #include "vok/parser.h"
 

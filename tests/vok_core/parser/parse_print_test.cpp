@@ -7,7 +7,8 @@
 
 #include "model/pattern.h"
 #include "parse_dump.h"
-#include "parser/line_forms.h"
+#include "parser/forms_print.h"
+#include "parser/numbers.h"
 #include "vok/diagnostic.h"
 #include "vok/parser.h"
 

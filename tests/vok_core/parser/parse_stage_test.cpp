@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "parse_dump.h"
-#include "parser/line_forms.h"
+#include "parser/forms_button.h"
+#include "parser/forms_stage.h"
 #include "vok/diagnostic.h"
 #include "vok/parser.h"
 

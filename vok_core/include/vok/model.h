@@ -11,8 +11,11 @@
 
 namespace vok {
 
-// A name: one ASCII letter or underscore, then ASCII letters, digits and underscores.
-inline constexpr std::string_view NAME = "[A-Za-z_][A-Za-z0-9_]*";
+// A name: one ASCII letter or underscore, then ASCII letters, digits and underscores. The
+// statement patterns are string literals compiled once; the macro lets them splice the rule in
+// by literal concatenation (`"^/h/(" VOK_NAME_PATTERN ")/h/$"`), so it is written only here.
+#define VOK_NAME_PATTERN "[A-Za-z_][A-Za-z0-9_]*"
+inline constexpr std::string_view NAME = VOK_NAME_PATTERN;
 bool is_name(std::string_view text);
 
 inline constexpr std::array<std::string_view, 16> RESERVED_NAMES = {

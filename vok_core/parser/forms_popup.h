@@ -1,5 +1,12 @@
-// Popup blocks: `{pop}…{pop}` with tags in angle brackets, read into the popup record that the
-// interpreter hands to the host unchanged.
+// Popup blocks: `{pop}…{pop}` with tags in angle brackets, `<pop>die<pop>`, and popup tags
+// written outside a block.
+//
+// A block written over several lines reaches the line forms already merged into one line (the
+// frame does that first, keeping the opener's line number), so a block is read like any other
+// line. Its body is read into the popup record that the interpreter hands to the host
+// unchanged: the size pair and the element limit are cut out of the body first, then the
+// two-state label, and what remains is scanned tag by tag. A tag's content runs to its closing
+// tag, or to the next opening of the same tag, so both `<txt>a</txt>` and `<txt>a<txt>` read.
 //
 // The record is a mapping with, in this order: `title` (text), `lines` (list of {text, kind}),
 // `buttons` (list of {text, click}), `height` and `width` (whole numbers or none), `max` (whole
@@ -13,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "vok/node.h"
+#include "parser/parse_state.h"
 
 namespace vok {
 
@@ -56,5 +63,14 @@ struct PopupParse {
 // Reads a trimmed line that starts and ends with `{pop}`. Whether the program imported `pop`
 // is the caller's matter.
 PopupParse _parse_popup(std::string_view text, int line);
+
+// Rows of the line dispatch.
+
+// A line starting `{pop}`: POPUP below `import pop`, or the block's fault.
+RowResult parse_popup_line(const LineInput& in, ParseState& state);
+// Exactly `<pop>die<pop>`: DIE_POP below `import pop`; without it a fault and no line entry.
+RowResult parse_die_pop_line(const LineInput& in, ParseState& state);
+// Any line holding a popup tag outside a block is a fault; a lone `<b>` is left alone.
+RowResult parse_stray_popup_tag_line(const LineInput& in, ParseState& state);
 
 }  // namespace vok

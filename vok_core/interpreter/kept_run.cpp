@@ -25,18 +25,11 @@ KeptRun::KeptRun(const RunResults& results, RunControl control)
 
 EventResults KeptRun::run_event(std::string_view name, std::string_view kind,
                                 const std::atomic<bool>* interrupt) const {
-    EventResults results{{}, {}, std::make_shared<List>(), std::make_shared<List>()};
     const NodeListPtr handler = find_handler(handlers_, name, kind);
-    if (!handler || handler->empty()) return results;
-    HandlerLists lists{&results.output, buttons_, buttons_, results.moves, results.popups};
-    if (!interrupt) {
-        results.result = run_handler(*handler, env_, lists, control_);
-        return results;
-    }
+    if (!interrupt) return run_found_handler(handler, buttons_, env_, control_);
     RunControl control = control_;
     control.interrupt = interrupt;
-    results.result = run_handler(*handler, env_, lists, control);
-    return results;
+    return run_found_handler(handler, buttons_, env_, control);
 }
 
 StageSnapshot KeptRun::stage(const List* moves, const List* popups) const {

@@ -57,23 +57,23 @@ void _collect_stage_events(const List& buttons) {
     table().handlers.swap(handlers);
 }
 
+EventResults run_found_handler(const NodeListPtr& handler, const ListPtr& buttons,
+                               const DictPtr& env, const RunControl& control) {
+    EventResults results{{}, {}, std::make_shared<List>(), std::make_shared<List>()};
+    if (!handler || handler->empty()) return results;
+    HandlerLists lists{&results.output, buttons, buttons, results.moves, results.popups};
+    results.result = run_handler(*handler, env, lists, control);
+    return results;
+}
+
 EventResults run_button_event(std::string_view name, std::string_view kind, const ListPtr& buttons,
                               const DictPtr& env, const RunControl& control) {
-    EventResults results{{}, {}, std::make_shared<List>(), std::make_shared<List>()};
     NodeListPtr handler;
     {
         std::lock_guard lock(table().mutex);
         handler = find_handler(table().handlers, name, kind);
     }
-    if (!handler || handler->empty()) return results;
-    HandlerLists lists;
-    lists.output = &results.output;
-    lists.buttons = buttons;
-    lists.registry = buttons;
-    lists.moves = results.moves;
-    lists.popups = results.popups;
-    results.result = run_handler(*handler, env, lists, control);
-    return results;
+    return run_found_handler(handler, buttons, env, control);
 }
 
 std::vector<std::string> get_touch_names(const List& buttons) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "vok/events.h"
 #include "vok/node.h"
 #include "vok/value.h"
 
@@ -19,6 +20,11 @@ using HandlerTable = std::map<std::pair<std::string, std::string>, NodeListPtr, 
 HandlerTable collect_handlers(const List& buttons);
 // The handler of a button's event in `table`, or null.
 NodeListPtr find_handler(const HandlerTable& table, std::string_view name, std::string_view event);
+
+// Runs a found handler against the host's records and environment, with lists of its own for
+// output, moves and popups; a missing or empty handler runs nothing and gives empty results.
+EventResults run_found_handler(const NodeListPtr& handler, const ListPtr& buttons,
+                               const DictPtr& env, const RunControl& control);
 
 void clear_stage_events();
 // Refills the last run's table from its button records.

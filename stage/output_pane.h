@@ -1,0 +1,41 @@
+// The output pane: what programs print, in their colours, and the workbench's own status lines.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <optional>
+#include <vector>
+
+namespace vok::stage {
+
+struct PrintedLine {
+    QString text;
+    std::optional<int> color;  // 30..37, or none
+};
+
+class OutputPane : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    explicit OutputPane(QWidget* parent = nullptr);
+
+    // One status line in a named style: "error", "success", "info" or "c30".."c37"; no tag or
+    // an unknown one shows in the pane's own colour.
+    void _log(const QString& text, const QString& tag = {});
+    // One printed line: tag "c" + the colour code when a non-zero code is given.
+    void _append_output(const QString& text, std::optional<int> color);
+    // Several printed lines at once, in order (a run's live lines as they arrive).
+    void append_printed(const std::vector<PrintedLine>& lines);
+
+    // Empties the pane (a new run).
+    void clear_pane();
+
+    // The colour of a named style, or the pane's own colour for no style.
+    static QColor tag_color(const QString& tag);
+
+  private:
+    void insert_line(QTextCursor& cursor, const QString& text, const QString& tag);
+    void scroll_to_end();
+
+    bool blank_ = true;  // nothing written since the pane was made or cleared
+};
+
+}  // namespace vok::stage

@@ -1,0 +1,65 @@
+// The stage: a 480 × 360 unit space (origin at the centre, y growing upwards) stretched over the
+// canvas, each axis by its own factor, with every visible object drawn as a button.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "vok/stage.h"
+
+namespace vok::stage {
+
+class StageButton;
+
+// What one drawing shows: the objects, whether pressed buttons light up, where pictures are.
+struct StageScene {
+    std::vector<vok::StageObject> objects;
+    bool botlight = false;
+    QString picture_folder;  // relative picture paths start here
+};
+
+class StageView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit StageView(QWidget* parent = nullptr);
+
+    // Redraws the stage from `scene`. Buttons are reused from the last drawing and only what
+    // changed is changed, so redrawing an unchanged stage costs little. A canvas not yet laid
+    // out keeps the scene and draws it once it has a size.
+    void render_bots(StageScene scene);
+    // Removes every object.
+    void clear_stage();
+
+    // Where a stage point lands on the canvas now.
+    QPointF to_pixels(double x, double y) const;
+
+    // The drawn buttons by object name; of two objects with one name, the later.
+    const QHash<QString, StageButton*>& _bot_widgets() const { return bot_widgets_; }
+
+  signals:
+    // A picture could not be shown; the notice is for the output pane.
+    void picture_failed(const QString& notice);
+    // A clickable object was pressed; `x` and `y` are where it stood when drawn.
+    void bot_clicked(const QString& name, double x, double y);
+
+  protected:
+    // A new size places every object anew, so nothing stays at a stale spot.
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    StageButton* button_at(std::size_t index);
+    void place(StageButton& button) const;
+    void place_all();
+    bool has_room() const;
+
+    std::vector<StageButton*> buttons_;  // reused from drawing to drawing, in stacking order
+    std::size_t shown_ = 0;              // how many of them the current drawing uses
+    QHash<QString, StageButton*> bot_widgets_;
+    std::optional<StageScene> waiting_;  // drawn once the canvas has room
+};
+
+}  // namespace vok::stage

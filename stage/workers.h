@@ -1,0 +1,20 @@
+// The workbench's background threads (program runs, handlers). They are detached: closing the
+// window never waits on a program, however long it runs. They are counted, so the process can
+// tell at its end whether any still works and then end without tearing down under it.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace vok::stage::workers {
+
+// Runs `work` on a new detached thread, counted while it runs. `work` must not throw.
+void start(std::function<void()> work);
+
+// How many started threads have not yet finished.
+int running();
+
+// Waits at most `limit` for every counted thread to finish; true when none is left.
+bool wait_idle(std::chrono::milliseconds limit);
+
+}  // namespace vok::stage::workers

@@ -1,0 +1,207 @@
+// A program run from the window's side: live lines, the final words, the busy notice and the
+// stop control, the preliminary stage, input and keyboard capture.
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include "../editor/fake_dialogs.h"
+#include "stage/keys/key_capture.h"
+#include "stage/output_pane.h"
+#include "stage/run_controller.h"
+#include "stage/stage_view.h"
+#include "stage/workers.h"
+
+using vok::stage::RunController;
+
+namespace {
+
+constexpr int RUN_TIMEOUT_MS = 20000;
+
+// The window's parts that a run uses, without the window.
+struct Bench {
+    QWidget window;
+    vok::stage::OutputPane* output = new vok::stage::OutputPane(&window);
+    vok::stage::StageView* stage = new vok::stage::StageView(&window);
+    vok::stage::KeyCapture keys;
+    RunController runner{{&window, output, stage, &keys}};
+    vok::testing::FakeDialogs dialogs;
+
+    Bench() { stage->resize(480, 360); }
+
+    bool run(const char* program) {
+        runner.run_code(QString::fromUtf8(program), {});
+        return QTest::qWaitFor([this] { return !runner._running(); }, RUN_TIMEOUT_MS);
+    }
+    QStringList lines() const { return output->toPlainText().split('\n'); }
+    // The colour of the pane's line that reads `text`.
+    QColor colour_of(const QString& text) const {
+        for (QTextBlock b = output->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.text() == text) return b.begin().fragment().charFormat().foreground().color();
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
+class Run : public QObject {
+    Q_OBJECT
+  private slots:
+    void successfulRunWithoutOutput();
+    void printedLinesInTheirColours_data();
+    void printedLinesInTheirColours();
+    void diagnosticsWithTheirLines();
+    void diagnosticWithoutLineHasNoPrefix();
+    void liveLinesPrecedeTheFinalLines();
+    void busyNoticeAndStopControl();
+    void preliminaryButtonsShowAtOnce();
+    void programWithDiagnosticsDrawsNothing();
+    void inputDialog_data();
+    void inputDialog();
+    void captureEndsWithTheRun();
+    void stageAfterTheRunFollowsInstantMoves();
+};
+
+void Run::successfulRunWithoutOutput() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\n^nothing^"));
+    QCOMPARE(bench.lines(), QStringList({"⏳ 运行中...", "", "✓ 程序运行完毕", "", "✅ 运行成功"}));
+    QCOMPARE(bench.colour_of("✓ 程序运行完毕"), QColor("#6a9955"));
+    QCOMPARE(bench.colour_of("⏳ 运行中..."), QColor("#888888"));
+}
+
+void Run::printedLinesInTheirColours_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("no colour") << "print(\"plain\")" << "plain" << "#d4d4d4";
+    QTest::newRow("30") << "print(\"grey\")c=30" << "grey" << "#c0c0c0";
+    QTest::newRow("31") << "print(\"red\")c=31" << "red" << "#f44747";
+    QTest::newRow("32") << "print(\"green\")c=32" << "green" << "#6a9955";
+    QTest::newRow("33") << "print(\"yellow\")c=33" << "yellow" << "#dcdcaa";
+    QTest::newRow("34") << "print(\"blue\")c=34" << "blue" << "#569cd6";
+    QTest::newRow("35") << "print(\"purple\")c=35" << "purple" << "#c586c0";
+    QTest::newRow("36") << "print(\"cyan\")c=36" << "cyan" << "#4ec9b0";
+    QTest::newRow("37") << "print(\"white\")c=37" << "white" << "#c0c0c0";
+}
+
+void Run::printedLinesInTheirColours() {
+    QFETCH(QString, statement);
+    QFETCH(QString, shown);
+    QFETCH(QString, colour);
+    Bench bench;
+    QVERIFY(bench.run(("/being/\n" + statement).toUtf8().constData()));
+    QCOMPARE(bench.lines().at(1), shown);
+    QCOMPARE(bench.colour_of(shown), QColor(colour));
+}
+
+void Run::diagnosticsWithTheirLines() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\nprint(\"a\")\nthis is not vok\nneither is this"));
+    const QStringList lines = bench.lines();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QString("⏳ 运行中..."));
+    QVERIFY2(lines.at(1).startsWith("[第 3 行] "), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).startsWith("[第 4 行] "), qPrintable(lines.at(2)));
+    QCOMPARE(lines.at(3), QString("❌ 运行出错"));
+    QCOMPARE(bench.colour_of(lines.at(1)), QColor("#f44747"));
+    QCOMPARE(bench.colour_of("❌ 运行出错"), QColor("#f44747"));
+    QVERIFY(bench.runner.kept()->buttons()->empty());
+}
+
+void Run::diagnosticWithoutLineHasNoPrefix() {
+    Bench bench;
+    vok::RunResults results;
+    results.errors = {{-1, "运行时错误: 坏了"}, {0, "零行"}};
+    bench.runner._finish_run(std::move(results));
+    QCOMPARE(bench.lines(), QStringList({"运行时错误: 坏了", "零行", "❌ 运行出错"}));
+    QVERIFY2(bench.runner.kept()->env(), "a failed run keeps an empty environment");
+}
+
+void Run::liveLinesPrecedeTheFinalLines() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\nfor(500):\n    print(\"line\")c=34\nprint(\"last\")"));
+    const QStringList lines = bench.lines();
+    QCOMPARE(lines.size(), 1 + 501 + 4);
+    QCOMPARE(lines.count("line"), 500);
+    QCOMPARE(lines.at(501), QString("last"));
+    QCOMPARE(lines.mid(502), QStringList({"", "✓ 程序运行完毕", "", "✅ 运行成功"}));
+}
+
+void Run::busyNoticeAndStopControl() {
+    Bench bench;
+    QSignalSpy busy(&bench.runner, &RunController::busy_changed);
+    bench.runner.run_code("/being/\nprint(\"started\")\nwait(60)\nprint(\"never\")", {});
+    QVERIFY(bench.runner._running());
+    QTRY_VERIFY_WITH_TIMEOUT(bench.lines().contains("started"), RUN_TIMEOUT_MS);
+    bench.runner.run_code("/being/\nprint(\"second\")", {});
+    QCOMPARE(bench.lines().last(), QString("⚠️ 程序还在运行中，请稍候"));
+    QCOMPARE(bench.colour_of("⚠️ 程序还在运行中，请稍候"), QColor("#888888"));
+    bench.runner.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.runner._running(), RUN_TIMEOUT_MS);
+    QCOMPARE(bench.lines().mid(bench.lines().size() - 2),
+             QStringList({"用户中断 (■ 停止)", "❌ 运行出错"}));
+    QVERIFY(!bench.lines().contains("second"));
+    QVERIFY(!bench.lines().contains("never"));
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(busy.at(0).at(0).toBool(), true);
+    QCOMPARE(busy.at(1).at(0).toBool(), false);
+    QVERIFY(bench.run("/being/\nprint(\"again\")"));
+    QVERIFY2(bench.lines().contains("again"), "a stopped run leaves nothing behind");
+}
+
+void Run::preliminaryButtonsShowAtOnce() {
+    Bench bench;
+    bench.runner.run_code(
+        "/being/\nif 1 = 1:\n    /bot/a/txt/\"A\"/x=10/y=0/c=99\n/p/rock/txt/\"R\"\nwait(60)", {});
+    QVERIFY(bench.runner._running());
+    const auto& drawn = bench.stage->_bot_widgets();
+    QVERIFY2(drawn.contains("a"), "a button inside an if shows before the run");
+    QVERIFY2(!drawn.contains("rock"), "items wait for the run");
+    bench.runner.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.runner._running(), RUN_TIMEOUT_MS);
+}
+
+void Run::programWithDiagnosticsDrawsNothing() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\n/bot/a/txt/\"A\"\nnot vok at all"));
+    QVERIFY(bench.stage->_bot_widgets().isEmpty());
+}
+
+void Run::inputDialog_data() {
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("answered") << true << "你好，小明!";
+    QTest::newRow("cancelled") << false << "你好，!";
+}
+
+void Run::inputDialog() {
+    QFETCH(bool, answered);
+    QFETCH(QString, shown);
+    Bench bench;
+    if (answered) bench.dialogs.answer = "小明";
+    QVERIFY(bench.run("/being/\nname = input(\"你叫什么名字?\")\nprint(\"你好，\" and name and \"!\")"));
+    QCOMPARE(bench.dialogs.asked, QStringList{"VOK 输入|你叫什么名字?"});
+    QCOMPARE(bench.lines().at(1), shown);
+}
+
+void Run::captureEndsWithTheRun() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\nimport vok-key\nopen key\nprint(\"on\")"));
+    QVERIFY(bench.lines().contains("on"));
+    QVERIFY(!bench.keys.listening());
+}
+
+void Run::stageAfterTheRunFollowsInstantMoves() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\n/bot/a/txt/\"A\"/x=0/y=0\n/m/a/x=100/y=-90\n/h/a\n/L/a"));
+    const auto& drawn = bench.stage->_bot_widgets();
+    QVERIFY(drawn.contains("a"));
+    const QPointF at = bench.stage->to_pixels(100, -90);
+    const QRect g = drawn.value("a")->geometry();
+    QVERIFY((QPoint(g.x() + g.width() / 2, g.y() + g.height() / 2) - at.toPoint())
+                .manhattanLength() <= 1);
+}
+
+QTEST_MAIN(Run)
+#include "run_test.moc"

@@ -1,6 +1,14 @@
 // Keyboard capture for a running program: while it is on, every key pressed anywhere in the
 // application is recorded (a printable character as itself, any other key as its X11 key-symbol
 // name in square brackets, modifiers alone left out) and the program reads the record.
+//
+// The hook is an event filter on the application that only watches: every key still reaches the
+// widget it was meant for. Qt hands one key press to several objects (the window, the focused
+// widget, then each parent while the key is ignored), and a key bound to a shortcut never becomes
+// a key-press event at all, only a shortcut-override query. So a press is recorded at its first
+// delivery to a widget: the shortcut-override query if there was one, else the key press itself.
+//
+// Lives on the interface thread; the three callbacks for the program may be called from any.
 #pragma once
 
 #include <QObject>
@@ -27,19 +35,25 @@ class KeyCapture : public QObject {
 
     bool listening() const { return _key_listening.load(); }
 
-    // Interface thread: records one key press when capture is on.
+    // Interface thread: records one key press when capture is on; `event` is the press itself
+    // or Qt's shortcut-override query for it, which carry the same key, text and native codes.
     void _on_key_press(const QKeyEvent& event);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void set_hooked(bool on);  // interface thread
+    void apply_listening();  // interface thread: hook present exactly while capture is on
+    void request_apply_listening();
+    bool is_new_press(QObject* watched, const QEvent& event);
 
     std::atomic<bool> _key_listening{false};
-    std::mutex buffer_mutex_;  // guards _key_buf: appended on the interface thread, read on workers
-    std::string _key_buf;
+    std::mutex buffer_mutex_;
+    std::string _key_buf;  // guarded by buffer_mutex_
     bool hooked_ = false;  // interface thread only
+    // A press was recorded from its shortcut-override query and its key press is still to come
+    // (or never comes, when a shortcut took the key). Interface thread only.
+    bool awaiting_key_press_ = false;
 };
 
 }  // namespace vok::stage

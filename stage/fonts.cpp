@@ -9,11 +9,12 @@ namespace {
 
 const QStringList& families() {
     static const QStringList list = [] {
-        QStringList names{"Consolas", "Microsoft YaHei"};
-        const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-        if (!fixed.isEmpty() && !names.contains(fixed)) names << fixed;
-        names << "DejaVu Sans Mono" << "Noto Sans Mono CJK SC" << "Noto Sans CJK SC"
-              << "Noto Color Emoji";
+        // Where Consolas is missing, a monospace font that also has the Chinese characters comes
+        // next, so that every line of code has the same height whatever script it holds.
+        QStringList names{"Consolas", "Microsoft YaHei", "Noto Sans Mono CJK SC"};
+        names << QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
+              << "DejaVu Sans Mono" << "Noto Sans CJK SC" << "Noto Color Emoji";
+        names.removeAll(QString());
         names.removeDuplicates();
         return names;
     }();

@@ -8,6 +8,7 @@
 #include "stage/keys/key_capture.h"
 #include "stage/output_pane.h"
 #include "stage/run_controller.h"
+#include "stage/stage_button.h"
 #include "stage/stage_view.h"
 #include "stage/workers.h"
 
@@ -194,7 +195,7 @@ void Run::captureEndsWithTheRun() {
 
 void Run::stageAfterTheRunFollowsInstantMoves() {
     Bench bench;
-    QVERIFY(bench.run("/being/\n/bot/a/txt/\"A\"/x=0/y=0\n/m/a/x=100/y=-90\n/h/a\n/L/a"));
+    QVERIFY(bench.run("/being/\n/bot/a/txt/\"A\"/x=0/y=0\n/m/a/x=100/y=-90\n/h/a/h/\n/L/a/L/"));
     const auto& drawn = bench.stage->_bot_widgets();
     QVERIFY(drawn.contains("a"));
     const QPointF at = bench.stage->to_pixels(100, -90);

@@ -147,6 +147,7 @@ void Stage::botlightLightsThePressedColour() {
 void Stage::resizePlacesObjectsAnew() {
     StageView view;
     view.resize(480, 360);
+    view.show();
     view.render_bots(scene_of({object("a", 100, 0)}));
     view.resize(960, 360);
     QVERIFY((centre_of(*view._bot_widgets().value("a")) - QPoint(680, 180)).manhattanLength() <=
@@ -190,6 +191,7 @@ void Stage::failedPictureIsReportedAndTextShown() {
 void Stage::tinyCanvasDrawsOnceItHasRoom() {
     StageView view;
     view.resize(5, 5);
+    view.show();
     view.render_bots(scene_of({object("a", 0, 0)}));
     QVERIFY(view._bot_widgets().isEmpty());
     view.resize(480, 360);

@@ -75,3 +75,6 @@ class RunController : public QObject {
 };
 
 }  // namespace vok::stage
+
+Q_DECLARE_METATYPE(std::vector<vok::StageMove>)
+Q_DECLARE_METATYPE(std::vector<vok::StagePopup>)

@@ -16,6 +16,7 @@
 #include "stage/run_controller.h"
 #include "stage/stage_button.h"
 #include "stage/stage_view.h"
+#include "stage/workers.h"
 
 using vok::editor::VOKEditor;
 
@@ -41,6 +42,7 @@ class Window : public QObject {
     void startupFileIsShownNotRun();
     void missingStartupFileIsReportedThenWelcomeRuns();
     void stageOnlyViewComesAndGoes();
+    void closingInterruptsAnEndlessProgram();
 };
 
 void Window::columnWidths_data() {
@@ -197,6 +199,19 @@ void Window::stageOnlyViewComesAndGoes() {
     QTRY_VERIFY(window._toolbar->isVisible());
     QCOMPARE(window._toolbar->y(), 0);
     QTRY_COMPARE(window._left_frame->width(), 450);
+}
+
+void Window::closingInterruptsAnEndlessProgram() {
+    vok::testing::FakeDialogs dialogs;
+    auto window = std::make_unique<VOKEditor>();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->runner->_running(), RUN_TIMEOUT_MS);
+    window->_left_frame->set_code("/being/\nfor(10000):\n    print(\"again\")\n    wait(1)");
+    window->run_code();
+    QTRY_VERIFY_WITH_TIMEOUT(window->output->toPlainText().contains("again"), RUN_TIMEOUT_MS);
+    window->close();
+    window.reset();
+    QVERIFY2(vok::stage::workers::wait_idle(std::chrono::seconds(2)),
+             "the program stops soon after its window closed");
 }
 
 QTEST_MAIN(Window)

@@ -61,6 +61,7 @@ class Run : public QObject {
     void inputDialog();
     void captureEndsWithTheRun();
     void stageAfterTheRunFollowsInstantMoves();
+    void shippedMoveLibraryMovesAsTheLanguageDoes();
 };
 
 void Run::successfulRunWithoutOutput() {
@@ -202,6 +203,30 @@ void Run::stageAfterTheRunFollowsInstantMoves() {
     const QRect g = drawn.value("a")->geometry();
     QVERIFY((QPoint(g.x() + g.width() / 2, g.y() + g.height() / 2) - at.toPoint())
                 .manhattanLength() <= 1);
+}
+
+void Run::shippedMoveLibraryMovesAsTheLanguageDoes() {
+    Bench bench;
+    QSignalSpy glides(&bench.runner, &RunController::glides_requested);
+    QVERIFY(bench.run("/being/\nimport move\nimport sm\nsteps = 30\n"
+                      "/bot/a/txt/\"A\"\n/m/a/x=999/y=steps\nsm:/m/a/x=-5/y=7\nwait(0.5)"));
+    QCOMPARE(bench.lines().last(), QString("✅ 运行成功"));
+    bench.runner.kept()->with_lock([](vok::Dict&, vok::List& buttons) {
+        const vok::Dict& a = buttons.at(0).dict();
+        QCOMPARE(a.get("x").as_small(), 240);  // clamped to the stage
+        QCOMPARE(a.get("y").as_small(), 30);   // read from the variable
+    });
+    QCOMPARE(glides.count(), 1);
+    const auto moves = glides.at(0).at(0).value<std::vector<vok::StageMove>>();
+    QCOMPARE(moves.size(), 1u);
+    QCOMPARE(moves[0].x, -5.0);
+    QCOMPARE(moves[0].y, 7.0);
+    QCOMPARE(moves[0].duration.value_or(0), 0.5);
+
+    QVERIFY(bench.run("/being/\n/m/ghost/x=1/y=1"));
+    QCOMPARE(bench.lines().at(1),
+             QString("[第 2 行] Entity missing. 实体缺失（找不到这东西）。 找不到名为 'ghost' "
+                     "的按钮，无法移动"));
 }
 
 QTEST_MAIN(Run)

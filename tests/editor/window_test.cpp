@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <stdexcept>
 
 #include "editor/column_layout.h"
 #include "editor/default_code.h"
 #include "editor/editor_column.h"
 #include "editor/project_panel.h"
+#include "editor/startup.h"
 #include "editor/toolbar.h"
 #include "editor/vok_editor.h"
 #include "fake_dialogs.h"
@@ -43,6 +45,8 @@ class Window : public QObject {
     void missingStartupFileIsReportedThenWelcomeRuns();
     void stageOnlyViewComesAndGoes();
     void closingInterruptsAnEndlessProgram();
+    void ctrlReturnInTheEditorRuns();
+    void startupFailureNamesTheErrorsKind();
 };
 
 void Window::columnWidths_data() {
@@ -212,6 +216,26 @@ void Window::closingInterruptsAnEndlessProgram() {
     window.reset();
     QVERIFY2(vok::stage::workers::wait_idle(std::chrono::seconds(2)),
              "the program stops soon after its window closed");
+}
+
+void Window::ctrlReturnInTheEditorRuns() {
+    vok::testing::FakeDialogs dialogs;
+    VOKEditor window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.runner->_running(), RUN_TIMEOUT_MS);
+    window._left_frame->set_code("/being/\nprint(\"按键运行\")");
+    window._left_frame->editor->setFocus();
+    QTest::keyClick(window._left_frame->editor, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(window.runner->_running());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.runner->_running(), RUN_TIMEOUT_MS);
+    QVERIFY(window.output->toPlainText().contains("按键运行"));
+    QCOMPARE(window._left_frame->code(), QString("/being/\nprint(\"按键运行\")"));
+}
+
+void Window::startupFailureNamesTheErrorsKind() {
+    QCOMPARE(vok::editor::failure_text(std::runtime_error("坏了")),
+             std::string("std::runtime_error: 坏了"));
 }
 
 QTEST_MAIN(Window)

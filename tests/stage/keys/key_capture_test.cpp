@@ -90,13 +90,14 @@ void KeyCaptureTest::records_each_press_once_data() {
 
     for (bool via_window : {true, false}) {
         const char* route = via_window ? " (window)" : " (widget)";
-        const auto row = [&](const QString& name) { return qPrintable(name + route); };
-        QTest::newRow(row("a, Space, Return"))
+        // newRow copies the name at once; the UTF-8 bytes must live until then.
+        const auto row = [&](const QString& name) { return (name + route).toUtf8(); };
+        QTest::newRow(row("a, Space, Return").constData())
             << QKeySequence(Qt::Key_A, Qt::Key_Space, Qt::Key_Return) << via_window << "a [Return]";
         // The line edit ignores F2, so Qt passes it on to every parent.
-        QTest::newRow(row("key passed up to the parents"))
+        QTest::newRow(row("key passed up to the parents").constData())
             << QKeySequence(Qt::Key_F2) << via_window << "[F2]";
-        QTest::newRow(row("key taken by a shortcut"))
+        QTest::newRow(row("key taken by a shortcut").constData())
             << QKeySequence(Qt::Key_F9) << via_window << "[F9]";
     }
     QTest::newRow("Shift alone") << QKeySequence(Qt::Key_Shift) << true << "";

@@ -1,0 +1,109 @@
+// The workbench's speed: redrawing a stage of 500 objects (a glide redraws it every 20 ms) and
+// start-up to the first painted window. Each reports its ratio to its budget.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <chrono>
+#include <cstdlib>
+
+#include "editor/vok_editor.h"
+#include "stage/dialogs.h"
+#include "stage/run_controller.h"
+#include "stage/stage_view.h"
+#include "stage/workers.h"
+
+namespace {
+
+constexpr double REDRAW_BUDGET_MS = 5.0;
+constexpr double STARTUP_BUDGET_MS = 1000.0;
+constexpr int OBJECTS = 500;
+
+vok::stage::StageScene scene(int frame) {
+    vok::stage::StageScene scene;
+    for (int i = 0; i < OBJECTS; ++i) {
+        vok::StageObject o;
+        o.name = "bot" + std::to_string(i);
+        o.caption = "按钮 " + std::to_string(i);
+        o.color = 30 + i % 8;
+        o.x = (i * 37 + frame) % 480 - 240;
+        o.y = (i * 53 + frame) % 360 - 180;
+        o.clickable = i % 5 != 0;
+        scene.objects.push_back(std::move(o));
+    }
+    return scene;
+}
+
+// One redraw as the user sees it: the buttons updated and the canvas painted.
+void redraw(vok::stage::StageView& view, int frame) {
+    view.render_bots(scene(frame));
+    view.repaint();
+}
+
+void BM_RenderBots500(benchmark::State& state) {
+    const bool moving = state.range(0) != 0;
+    vok::stage::StageView view;
+    view.resize(480, 360);
+    view.show();
+    redraw(view, 0);
+    int frame = 0;
+    for (auto _ : state) redraw(view, moving ? ++frame : 0);
+    state.SetLabel(moving ? "every object moves" : "nothing changed");
+}
+BENCHMARK(BM_RenderBots500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Watches for the window's first paint.
+class FirstPaint : public QObject {
+  public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+void BM_StartupToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        FirstPaint watcher;
+        QElapsedTimer clock;
+        clock.start();
+        vok::editor::VOKEditor window;
+        window.installEventFilter(&watcher);
+        window.run();
+        while (!watcher.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        while (window.runner->_running()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Prints each result's ratio to its budget beside Google Benchmark's own table.
+class BudgetReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const double ms = run.GetAdjustedRealTime();  // in the benchmark's unit, ms
+            const bool startup = run.benchmark_name().find("Startup") != std::string::npos;
+            const double budget = startup ? STARTUP_BUDGET_MS : REDRAW_BUDGET_MS;
+            GetOutputStream() << "  " << run.benchmark_name() << ": " << ms << " ms = "
+                              << ms / budget << " of its " << budget << " ms budget\n";
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    vok::stage::workers::wait_idle(std::chrono::seconds(5));
+    return 0;
+}

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPushButton>
 #include <chrono>
 #include <cstdlib>
 
 #include "editor/vok_editor.h"
 #include "stage/dialogs.h"
 #include "stage/run_controller.h"
+#include "stage/stage_colors.h"
 #include "stage/stage_view.h"
 #include "stage/workers.h"
 
@@ -52,6 +54,34 @@ void BM_RenderBots500(benchmark::State& state) {
     state.SetLabel(moving ? "every object moves" : "nothing changed");
 }
 BENCHMARK(BM_RenderBots500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The plain way, for comparison: every redraw destroys every button and makes it anew, each
+// with its own style sheet.
+void BM_RecreateEveryButton500(benchmark::State& state) {
+    QWidget canvas;
+    canvas.resize(480, 360);
+    canvas.show();
+    QFont font = canvas.font();
+    font.setBold(true);
+    int frame = 0;
+    for (auto _ : state) {
+        qDeleteAll(canvas.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly));
+        for (const vok::StageObject& o : scene(++frame).objects) {
+            auto* button = new QPushButton(QString::fromStdString(o.caption), &canvas);
+            button->setFont(font);
+            button->setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; color: white; border: none; }")
+                    .arg(vok::stage::_color_code_to_hex(o.color)));
+            button->setEnabled(o.clickable);
+            button->adjustSize();
+            button->move(static_cast<int>(240 + o.x), static_cast<int>(180 - o.y));
+            button->show();
+        }
+        canvas.repaint();
+    }
+    state.SetLabel("every button made anew");
+}
+BENCHMARK(BM_RecreateEveryButton500)->Unit(benchmark::kMillisecond);
 
 // Watches for the window's first paint.
 class FirstPaint : public QObject {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -121,9 +122,13 @@ std::optional<std::string> read_program(const std::string& path, std::string& er
         std::cin.clear();
         return with_line_feeds(contents.str());
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "无法读取文件 '" + path + "'：" + std::strerror(errno);
+    // A folder opens like a file on some systems and then reads as nothing.
+    std::error_code is_folder_error;
+    const bool folder = std::filesystem::is_directory(path, is_folder_error);
+    std::ifstream in;
+    if (!folder) in.open(path, std::ios::binary);
+    if (folder || !in) {
+        error = "无法读取文件 '" + path + "'：" + std::strerror(folder ? EISDIR : errno);
         return std::nullopt;
     }
     contents << in.rdbuf();

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "vok/answer_line.h"
 #include "vok/model.h"
 
 namespace vok::cli {
@@ -21,15 +22,14 @@ extern "C" void on_interrupt(int) {
 }
 
 // One line from standard input without its line end; the empty text at end of input, or
-// when the read is interrupted.
+// when the read is interrupted. A line that runs on is cut, and the user told so.
 std::string read_answer() {
-    std::string line;
-    if (!std::getline(std::cin, line)) {
-        std::cin.clear();
-        return {};
+    AnswerLine answer = read_answer_line(std::cin);
+    if (answer.cut) {
+        std::fflush(stdout);
+        std::cerr << '\n' << answer_cut_notice() << std::endl;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    return std::move(answer.text);
 }
 
 }  // namespace

@@ -15,15 +15,31 @@ namespace {
 using vok::testing_helpers::Command;
 using vok::testing_helpers::run_command;
 
+// A file or folder in the temporary folder, one per process and name (ctest may run these tests
+// side by side), removed with its contents when the test is done with it, whatever happened.
+class Scratch {
+  public:
+    explicit Scratch(const std::string& name)
+        : path_(testing::TempDir() + name + "_" + std::to_string(getpid())) {}
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 // Runs `vok` with the arguments; `stdin_text` is fed on standard input.
 Command vok(const std::string& args, const std::string& stdin_text = "",
             bool merge_stderr = false) {
-    // One file per process and call: ctest may run these tests side by side.
     static int calls = 0;
-    const std::string input = testing::TempDir() + "vok_console_input_" + std::to_string(getpid()) +
-                              "_" + std::to_string(++calls) + ".txt";
-    std::ofstream(input, std::ios::binary) << stdin_text;
-    const std::string command = std::string(VOK_BINARY) + " " + args + " < '" + input + "'" +
+    const Scratch input("vok_console_input_" + std::to_string(++calls) + ".txt");
+    std::ofstream(input.path(), std::ios::binary) << stdin_text;
+    const std::string command = std::string(VOK_BINARY) + " " + args + " < '" + input.path() + "'" +
                                 (merge_stderr ? " 2>&1" : " 2>/dev/null");
     return run_command(command);
 }
@@ -71,8 +87,46 @@ TEST(Console, UsageErrorsAndUnreadableFiles) {
         << missing.out;
 }
 
+TEST(Console, AFolderGivenAsTheProgramIsAnUnreadableFile) {
+    const Scratch folder("vok_console_folder");
+    std::filesystem::create_directories(folder.path());
+    for (const char* command : {"run", "run --json", "parse"}) {
+        SCOPED_TRACE(command);
+        const Command r = vok(std::string(command) + " '" + folder.path() + "'", "", true);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "vok: 无法读取文件 '" + folder.path() + "'：Is a directory\n");
+    }
+}
+
+// An answer is cut after 1 MiB (between characters); the rest of its line answers the next input.
+TEST(Console, AnOverlongAnswerIsCutAndTheUserToldSo) {
+    const std::string program = "/being/\na = input(\"?\")\nb = input(\"?\")\nprint(a)\nprint(b)\n";
+    const std::string head(std::size_t{1} << 20, 'x');
+    const Command r = vok("run --color=never -", program + head + "tail\nnext\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "??" + head + "\ntail\n");
+    const Command told = vok("run --json -", program + head + "tail\n", true);
+    EXPECT_NE(told.out.find("输入的这一行太长了：只取了前 1 MiB（1048576 字节）作为回答"),
+              std::string::npos);
+}
+
+TEST(Console, AnEndlessInputLineEndsInTime) {
+    const Scratch program("vok_console_endless.okv");
+    std::ofstream(program.path()) << "/being/\nfor(3):\n    a = input(\"\")\nprint(\"done\")\n";
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* mode : {"--json", "--color=never"}) {
+        SCOPED_TRACE(mode);
+        const Command r = run_command(std::string(VOK_BINARY) + " run " + mode + " '" +
+                                      program.path() + "' < /dev/zero 2>/dev/null");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("done"), std::string::npos);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
 TEST(Console, CtrlCStopsTheProgramWithTheInterruptMessage) {
-    const std::string program = testing::TempDir() + "vok_console_wait.okv";
+    const Scratch scratch("vok_console_wait.okv");
+    const std::string& program = scratch.path();
     std::ofstream(program) << "/being/\nprint(\"start\")\nwait(30)\nprint(\"never\")\n";
     const auto start = std::chrono::steady_clock::now();
     // `timeout` sends SIGINT to vok after half a second, as a terminal does on Ctrl+C.
@@ -85,7 +139,8 @@ TEST(Console, CtrlCStopsTheProgramWithTheInterruptMessage) {
 }
 
 TEST(Console, JsonStaysCleanWhenALibraryPrints) {
-    const std::filesystem::path folder = testing::TempDir() + "vok_console_noisy";
+    const Scratch scratch("vok_console_noisy");
+    const std::filesystem::path folder = scratch.path();
     std::filesystem::create_directories(folder / "lib");
     std::ofstream(folder / "lib" / "noisy.py")
         << "print('loading')\n"
@@ -99,7 +154,6 @@ TEST(Console, JsonStaysCleanWhenALibraryPrints) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("noise from"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"text\": \"ok\""), std::string::npos) << r.out;
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Console, VersionAndHelp) {

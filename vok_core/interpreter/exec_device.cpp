@@ -8,6 +8,7 @@
 #include "model/bigint.h"
 #include "model/messages.h"
 #include "model/number.h"
+#include "vok/answer_line.h"
 
 namespace vok {
 
@@ -35,12 +36,9 @@ Outcome music(const Node& node, Exec& exec) {
 // Without a host, input asks on the process's own terminal.
 Value console_input(const std::string& prompt) {
     std::cout << prompt << std::flush;
-    std::string line;
-    if (!std::getline(std::cin, line)) {
-        std::cin.clear();
-        return Value("");
-    }
-    return Value(std::move(line));
+    AnswerLine answer = read_answer_line(std::cin);
+    if (answer.cut) std::cerr << '\n' << answer_cut_notice() << std::endl;
+    return Value(std::move(answer.text));
 }
 
 Outcome input(const Node& node, Exec& exec) {

@@ -65,13 +65,20 @@ Count count_of(const Node& node, Exec& exec) {
         if (!r.value.is_number()) return {0, msg::count_not_a_number(name)};
         if (r.value.is_fraction()) {
             const double cut = std::trunc(r.value.as_fraction());
-            if (!(std::fabs(cut) <= 1e18))  // infinite or not a number: no count can be read
+            if (cut < 0) return {0, std::nullopt};  // however far below zero, even endless
+            if (!(cut <= 1e18))                     // endless or not a number: no count can be read
                 return {0, msg::count_above_bound(printed_form(r.value))};
             r.value = Value(static_cast<std::int64_t>(cut));
         }
         count = r.value;
     }
-    if (count.is_big() || (count.is_small() && count.as_small() > MAX_COUNT))
+    if (count.is_big()) {
+        // Beyond 64 bits: below zero it runs no pass, like any negative count.
+        if (compare_numerically(count, Value(0)) == std::partial_ordering::less)
+            return {0, std::nullopt};
+        return {0, msg::count_above_bound(printed_form(count))};
+    }
+    if (count.is_small() && count.as_small() > MAX_COUNT)
         return {0, msg::count_above_bound(printed_form(count))};
     return {count.is_small() ? std::max<std::int64_t>(count.as_small(), 0) : 0, std::nullopt};
 }

@@ -24,6 +24,14 @@ Value whole_or(const Value& v, std::int64_t fallback) {
     return Value(fallback);
 }
 
+// A button's coordinate as the parser puts a written one: whole (a fraction cut toward zero)
+// and inside the stage, so that a library's button beyond the edge stands on it too.
+Value on_stage(const Value& v, int lo, int hi) {
+    const auto number = to_fraction(v.is_fraction() ? v : whole_or(v, 0));
+    if (!number || std::isnan(*number)) return Value(0);
+    return Value(static_cast<std::int64_t>(std::trunc(_clamp<double>(*number, lo, hi))));
+}
+
 Outcome declare(const Node& node, Exec& exec) {
     auto record = std::make_shared<Dict>();
     BUTTON_DEFAULTS().for_each([&](const std::string& key, const Value& fallback) {
@@ -33,8 +41,8 @@ Outcome declare(const Node& node, Exec& exec) {
     if (!color.is_small() || !Color::valid(static_cast<int>(color.as_small())))
         return Outcome::error(msg::button_colour_out_of_range(printed_form(color)));
     record->set("color", color);
-    record->set("x", whole_or(record->get("x"), 0));
-    record->set("y", whole_or(record->get("y"), 0));
+    record->set("x", on_stage(record->get("x"), X_MIN, X_MAX));
+    record->set("y", on_stage(record->get("y"), Y_MIN, Y_MAX));
     if (Value image = record->get("image"); image.is_text() && image.text().empty())
         record->set("image", Value());
     if (text_or_empty(record->get("text_kind")).empty()) record->set("text_kind", Value("lit"));

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "libraries/library_fields.h"
 #include "libraries/python_plugin.h"
 #include "model/messages.h"
 #include "model/text.h"
@@ -42,7 +43,15 @@ NodePtr statement_from(const Dict& description, int line, const std::string& lib
         if (key != "type" && key != "line") fields.emplace_back(key, value);
     });
     fields.emplace_back("lib", Value(lib));
-    return std::make_shared<Node>(std::move(type), line, std::move(fields));
+    auto made = std::make_shared<Node>(std::move(type), line, std::move(fields));
+    if (made->kind() != StmtKind::library &&
+        library_fields_fault(made->kind(), made->fields(), made->type(), lib)) {
+        std::vector<Field> kept;
+        made->fields().for_each(
+            [&](const std::string& key, const Value& value) { kept.emplace_back(key, value); });
+        return Node::make_library_own(made->type(), made->line(), std::move(kept));
+    }
+    return made;
 }
 
 Outcome outcome_of(LibResult result, bool empty_text_is_success) {
@@ -156,6 +165,11 @@ LibClaim _try_lib_parse(std::string_view text, int line, bool sm_imported,
 Outcome run_library_statement(const Node& node, Exec& exec) {
     const Value lib = node.get("lib");
     if (!lib.is_text()) return Outcome::ok();
+    if (const StmtKind kind = kind_from_name(node.type()); kind != StmtKind::library) {
+        // Made by the library with fields its built-in rule cannot read (see statement_from).
+        auto fault = library_fields_fault(kind, node.fields(), node.type(), lib.text());
+        return Outcome::error(fault.value_or(std::string(msg::LIBRARY_FAILED)));
+    }
     auto entry = get_lib(lib.text());
     if (!entry || !entry->executor) return Outcome::ok();
     return call_executor(*entry, node, exec, false);

@@ -327,6 +327,14 @@ std::string random_form() {
 std::string library_message(std::string_view line, std::string_view message) {
     return compose(ERR_SIGNAL, cat({line, "（", message, "）"}));
 }
+std::string library_field_missing(std::string_view lib, std::string_view type,
+                                  std::string_view field) {
+    return cat({"语法库 ", lib, " 给出的 ", type, " 语句缺少字段 ", field});
+}
+std::string library_field_wrong(std::string_view lib, std::string_view type, std::string_view field,
+                                std::string_view what) {
+    return cat({"语法库 ", lib, " 给出的 ", type, " 语句里，字段 ", field, " 应该是", what});
+}
 std::string xym_needs_import() {
     return compose(ERR_LIB, "坐标移动需要先 import xym（在上一行加 import xym）");
 }
@@ -436,6 +444,11 @@ std::string cannot_move(std::string_view name) {
 }
 std::string music_playing(std::string_view file) {
     return cat({"[音乐] 播放 ", file, "（CLI 无音频）"});
+}
+std::string answer_cut(std::size_t limit) {
+    const std::string mib = std::to_string(limit >> 20);
+    return cat({"输入的这一行太长了：只取了前 ", mib, " MiB（", std::to_string(limit),
+                " 字节）作为回答，这一行剩下的部分留给下一次 input"});
 }
 
 // --- Statement libraries written in Python ------------------------------------------------

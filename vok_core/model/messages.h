@@ -160,6 +160,12 @@ std::string random_form();
 std::string library_message(std::string_view line, std::string_view message);
 // A library's execute that failed with something other than an exception.
 inline constexpr std::string_view LIBRARY_FAILED = "语法库执行时出错";
+// A statement of a built-in kind that library `lib` made without a field its rule needs, or
+// with a value the rule cannot use; `what` names the values it can use ("文字").
+std::string library_field_missing(std::string_view lib, std::string_view type,
+                                  std::string_view field);
+std::string library_field_wrong(std::string_view lib, std::string_view type, std::string_view field,
+                                std::string_view what);
 std::string xym_needs_import();
 inline constexpr std::string_view XYM_FORM =
     "坐标移动写法: /xym/名字/x+100 或 /xym/名字/y-50（x/y 后跟 +/-数字）";
@@ -205,6 +211,8 @@ std::string cannot_hide(std::string_view name);
 std::string cannot_show(std::string_view name);
 std::string cannot_move(std::string_view name);
 std::string music_playing(std::string_view file);
+// An input's answer that ran on past `limit` bytes and was cut there.
+std::string answer_cut(std::size_t limit);
 inline constexpr std::string_view MUSIC_PAUSED = "[音乐] 暂停";
 inline constexpr std::string_view RANDOM_RANGE = "随机数范围必须是数字（例: x = bm/1/10）";
 

@@ -116,6 +116,12 @@ Node::Node(std::string type, int line, std::vector<Field> fields)
         library_type_ = std::make_unique<const std::string>(std::move(type));
 }
 
+NodePtr Node::make_library_own(std::string type, int line, std::vector<Field> fields) {
+    auto made = std::make_shared<Node>(StmtKind::library, line, std::move(fields));
+    made->library_type_ = std::make_unique<const std::string>(std::move(type));
+    return made;
+}
+
 namespace {
 // Statement lists whose last owner is going away, waiting to be taken apart.
 struct Teardown {

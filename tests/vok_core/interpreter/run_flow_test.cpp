@@ -45,6 +45,12 @@ TEST(RunFlow, BranchesAndLoops) {
          "10000 以内的次数"},
         {"n = 2.9\nfor(n):\n    print(\"x\")", "x | x", ""},
         {"n = -3\nfor(n):\n    print(\"x\")", "", ""},
+        // Beyond 64 bits or far below zero as a fraction, a negative count still runs no pass.
+        {"n = -99999999999999999999\nfor(n):\n    print(\"x\")\nprint(\"after\")", "after", ""},
+        {"n = -99999999999999999999.5\nfor(n):\n    print(\"x\")\nprint(\"after\")", "after", ""},
+        {"n = 99999999999999999999\nfor(n):\n    print(\"x\")", "",
+         "[第 3 行] Loop overflow. 循环溢出（别转了，晕了）。 for(99999999999999999999) 超过 10000 "
+         "次上限，请用 10000 以内的次数"},
         {"n = \"5\"\nfor(n):\n    print(\"x\")", "", "[第 3 行] for(n) 不是数字，没法按次数循环"},
         {"for(m):\n    print(\"x\")", "", "[第 2 行] 变量 'm' 未定义"},
         {"n = 2\nfor(n):\n    n = 9\n    print(\"x\")", "x | x", ""},

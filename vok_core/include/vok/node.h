@@ -106,6 +106,10 @@ class Node : public std::enable_shared_from_this<Node> {
         return std::make_shared<Node>(kind, line, fields);
     }
 
+    // A statement that runs as a library's own although `type` names a built-in kind: a
+    // library's statement whose fields the built-in rule cannot read.
+    static NodePtr make_library_own(std::string type, int line, std::vector<Field> fields);
+
     const std::string& type() const { return library_type_ ? *library_type_ : kind_text(kind_); }
     StmtKind kind() const { return kind_; }
     int line() const { return line_; }

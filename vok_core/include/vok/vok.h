@@ -1,6 +1,7 @@
 // Everything a host of the VOK language core needs.
 #pragma once
 
+#include "vok/answer_line.h"
 #include "vok/diagnostic.h"
 #include "vok/events.h"
 #include "vok/host.h"

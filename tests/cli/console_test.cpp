@@ -100,13 +100,16 @@ TEST(Console, AFolderGivenAsTheProgramIsAnUnreadableFile) {
 
 // An answer is cut after 1 MiB (between characters); the rest of its line answers the next input.
 TEST(Console, AnOverlongAnswerIsCutAndTheUserToldSo) {
-    const std::string program = "/being/\na = input(\"?\")\nb = input(\"?\")\nprint(a)\nprint(b)\n";
+    const Scratch program("vok_console_long_answer.okv");
+    std::ofstream(program.path())
+        << "/being/\na = input(\"?\")\nb = input(\"?\")\n/len/a\nprint(b)\n";
     const std::string head(std::size_t{1} << 20, 'x');
-    const Command r = vok("run --color=never -", program + head + "tail\nnext\n");
+    const Command r = vok("run --color=never '" + program.path() + "'", head + "tail\nnext\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "??" + head + "\ntail\n");
-    const Command told = vok("run --json -", program + head + "tail\n", true);
-    EXPECT_NE(told.out.find("输入的这一行太长了：只取了前 1 MiB（1048576 字节）作为回答"),
+    EXPECT_EQ(r.out, "??1048576\ntail\n");
+    const Command told = vok("run --json '" + program.path() + "'", head + "tail\n", true);
+    EXPECT_NE(told.out.find("输入的这一行太长了：只取了前 1 MiB（1048576 字节）作为回答，这一行剩下"
+                            "的部分留给下一次 input\n"),
               std::string::npos);
 }
 

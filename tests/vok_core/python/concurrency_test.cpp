@@ -21,6 +21,7 @@ void finish_all(std::vector<std::future<T>>& tasks) {
         if (tasks[i].wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             ADD_FAILURE() << "thread " << i << " is stuck: deadlock";
             std::fflush(stdout);
+            remove_temp_folders();  // no destructor runs after _Exit
             std::_Exit(1);
         }
 }

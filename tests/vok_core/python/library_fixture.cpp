@@ -5,8 +5,25 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <set>
 
 namespace vok::testing {
+
+namespace {
+
+// The folders of the TempFolders alive now.
+struct LiveFolders {
+    std::mutex mutex;
+    std::set<fs::path> paths;  // guarded by mutex
+};
+
+LiveFolders& live_folders() {
+    static LiveFolders live;
+    return live;
+}
+
+}  // namespace
 
 TempFolder::TempFolder() {
     static std::atomic<int> counter = 0;
@@ -14,11 +31,23 @@ TempFolder::TempFolder() {
             ("vok_pylib_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(path_);
     fs::create_directories(path_);
+    std::lock_guard lock(live_folders().mutex);
+    live_folders().paths.insert(path_);
 }
 
 TempFolder::~TempFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+    std::lock_guard lock(live_folders().mutex);
+    live_folders().paths.erase(path_);
+}
+
+void remove_temp_folders() {
+    std::lock_guard lock(live_folders().mutex);
+    for (const fs::path& path : live_folders().paths) {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 }
 
 void write_file(const fs::path& file, const std::string& text) {

@@ -26,6 +26,9 @@ class TempFolder {
     fs::path path_;
 };
 
+// Removes every TempFolder still there: for a test that must end the process at once.
+void remove_temp_folders();
+
 // Writes `text` to `file`, making its folders.
 void write_file(const fs::path& file, const std::string& text);
 

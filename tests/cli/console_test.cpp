@@ -19,8 +19,9 @@ using vok::testing_helpers::run_command;
 // side by side), removed with its contents when the test is done with it, whatever happened.
 class Scratch {
   public:
-    explicit Scratch(const std::string& name)
-        : path_(testing::TempDir() + name + "_" + std::to_string(getpid())) {}
+    explicit Scratch(const std::filesystem::path& name)
+        : path_(testing::TempDir() + name.stem().string() + "_" + std::to_string(getpid()) +
+                name.extension().string()) {}
     ~Scratch() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

@@ -165,10 +165,12 @@ LibClaim _try_lib_parse(std::string_view text, int line, bool sm_imported,
 Outcome run_library_statement(const Node& node, Exec& exec) {
     const Value lib = node.get("lib");
     if (!lib.is_text()) return Outcome::ok();
-    if (node.kind() == StmtKind::library && kind_from_name(node.type()) != StmtKind::library) {
-        const StmtKind kind = kind_from_name(node.type());
-        // Made by the library with fields its built-in rule cannot read (see statement_from).
-        auto fault = library_fields_fault(kind, node.fields(), node.type(), lib.text());
+    // A built-in kind's text on a library's own statement: made by the library with fields the
+    // built-in rule cannot read (see statement_from).
+    if (const StmtKind built_in =
+            node.kind() == StmtKind::library ? kind_from_name(node.type()) : StmtKind::library;
+        built_in != StmtKind::library) {
+        auto fault = library_fields_fault(built_in, node.fields(), node.type(), lib.text());
         return Outcome::error(fault.value_or(std::string(msg::LIBRARY_FAILED)));
     }
     auto entry = get_lib(lib.text());

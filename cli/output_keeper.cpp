@@ -23,6 +23,7 @@ sem_t wake;  // posted by the signal handlers
 std::atomic<bool> keeper_running{false};
 std::atomic<int> ending_signal{0};      // the signal the process ends by, once one came
 std::atomic<int> first_write_error{0};  // errno of the first write to standard output that failed
+std::atomic<const termios*> terminal_mode{nullptr};  // to put back before a forced end
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers use these atomics");
 
@@ -59,6 +60,7 @@ extern "C" void on_end_signal(int signal) {
 }
 
 [[noreturn]] void end_process(int signal) {
+    if (const termios* mode = terminal_mode.load()) tcsetattr(STDIN_FILENO, TCSANOW, mode);
     // The lock stays taken: a line printed after the last flush could cut a block in two.
     flockfile(stdout);
     flush_locked();
@@ -144,8 +146,15 @@ void start_output_keeper() {
     install(SIGHUP, on_end_signal);
 }
 
+void restore_terminal_on_forced_end(const termios* mode) {
+    terminal_mode = mode;
+}
+
 void end_after_flush_from_signal() {
-    if (!keeper_running.load()) _exit(INTERRUPT_STATUS);
+    if (!keeper_running.load()) {
+        if (const termios* mode = terminal_mode.load()) tcsetattr(STDIN_FILENO, TCSANOW, mode);
+        _exit(INTERRUPT_STATUS);
+    }
     note_end(SIGINT);
 }
 

@@ -10,6 +10,8 @@
 // cannot hold the end back: an alarm ends the process a second later whatever happens.
 #pragma once
 
+#include <termios.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,10 @@ void start_output_keeper();
 // Ends the process with status 130 after the keeper's last flush; what a second Ctrl+C does.
 // Async-signal-safe. Without a keeper the process ends at once.
 void end_after_flush_from_signal();
+
+// The terminal mode to put back when a signal ends the process while key capture changed it;
+// null when there is none to put back.
+void restore_terminal_on_forced_end(const termios* mode);
 
 // Writes a printed line to standard output, flushing it at once when asked (a terminal).
 void write_line(std::string_view text, bool flush_now);

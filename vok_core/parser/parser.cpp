@@ -164,6 +164,7 @@ ParseResult parse(std::string_view source, const ParseOptions& options) {
     ParseState state;
     state.options = &options;
     state.source = clean_source(source);
+    if (interrupted(options.interrupt)) return interrupted_parse();
     state.lines = merge_popup_blocks(split_lines(state.source), state.merged, unclosed);
     state.flat.reserve(state.lines.size());
     if (text::strip(state.lines.front().text) != "/being/")

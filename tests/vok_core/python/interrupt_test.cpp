@@ -86,6 +86,14 @@ TEST_F(Interrupt, StopsPythonInParseLineAndExecute) {
     }
 }
 
+TEST_F(Interrupt, StopsALibraryWhoseLoadingNeverEnds) {
+    const std::string sleepy = unique_name("sleepy");
+    write_library(sleepy, "import time\ntime.sleep(60)\n");
+    const RunResults r = run("import " + sleepy + "\nprint(\"never\")");
+    EXPECT_LT(took_, 10s);
+    EXPECT_EQ(errors_of(r), INTERRUPTED);
+}
+
 // As with Python's own Ctrl+C: one interrupt, one exception. A library that catches it may
 // still take its time, and later runs are not disturbed.
 TEST_F(Interrupt, OneInterruptOneException) {

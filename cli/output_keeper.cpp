@@ -24,6 +24,7 @@ std::atomic<bool> keeper_running{false};
 std::atomic<int> ending_signal{0};      // the signal the process ends by, once one came
 std::atomic<int> first_write_error{0};  // errno of the first write to standard output that failed
 std::atomic<const termios*> terminal_mode{nullptr};  // to put back before a forced end
+static_assert(std::atomic<const termios*>::is_always_lock_free);
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers use these atomics");
 
@@ -44,7 +45,12 @@ void flush_unless_busy() {
     funlockfile(stdout);
 }
 
+void restore_terminal() {
+    if (const termios* mode = terminal_mode.load()) tcsetattr(STDIN_FILENO, TCSANOW, mode);
+}
+
 extern "C" void on_alarm(int) {
+    restore_terminal();
     _exit(128 + ending_signal.load());
 }
 
@@ -60,7 +66,7 @@ extern "C" void on_end_signal(int signal) {
 }
 
 [[noreturn]] void end_process(int signal) {
-    if (const termios* mode = terminal_mode.load()) tcsetattr(STDIN_FILENO, TCSANOW, mode);
+    restore_terminal();
     // The lock stays taken: a line printed after the last flush could cut a block in two.
     flockfile(stdout);
     flush_locked();
@@ -152,7 +158,7 @@ void restore_terminal_on_forced_end(const termios* mode) {
 
 void end_after_flush_from_signal() {
     if (!keeper_running.load()) {
-        if (const termios* mode = terminal_mode.load()) tcsetattr(STDIN_FILENO, TCSANOW, mode);
+        restore_terminal();
         _exit(INTERRUPT_STATUS);
     }
     note_end(SIGINT);

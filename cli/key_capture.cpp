@@ -7,6 +7,8 @@
 #include <array>
 #include <utility>
 
+#include "output_keeper.h"
+
 namespace vok::cli {
 
 struct KeyCapture::Saved {
@@ -102,6 +104,7 @@ void KeyCapture::start() {
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
         terminal_changed_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+        if (terminal_changed_) restore_terminal_on_forced_end(&saved_->mode);
     }
     running_ = true;
     reader_ = std::thread([this] { read_loop(); });
@@ -110,7 +113,10 @@ void KeyCapture::start() {
 void KeyCapture::stop() {
     if (!running_.exchange(false)) return;
     if (reader_.joinable()) reader_.join();
-    if (terminal_changed_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_->mode);
+    if (terminal_changed_) {
+        restore_terminal_on_forced_end(nullptr);
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved_->mode);
+    }
     terminal_changed_ = false;
 }
 

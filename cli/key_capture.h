@@ -3,8 +3,8 @@
 // While capture is on, the terminal is switched to unbuffered, silent input and a reader thread
 // turns key presses into the key text the workbench uses: the character itself for a printable
 // key, "[Return]", "[BackSpace]", "[Tab]", "[Escape]", "[Up]", "[Down]", "[Left]", "[Right]" and
-// the like for the others. Ctrl+C keeps its meaning. The terminal is put back when capture stops
-// and when the object goes away.
+// the like for the others. Ctrl+C keeps its meaning. The terminal is put back when capture stops,
+// when the object goes away, and when a signal ends the process.
 #pragma once
 
 #include <atomic>

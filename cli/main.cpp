@@ -15,6 +15,7 @@
 
 #include "json_dump.h"
 #include "key_capture.h"
+#include "output_keeper.h"
 #include "run_thread.h"
 #include "stage_summary.h"
 #include "terminal.h"
@@ -54,7 +55,7 @@ constexpr std::string_view HELP =
 
 退出状态:
   0  运行（或检查）顺利完成
-  1  程序有错误（语法错误或运行时错误）
+  1  程序有错误（语法错误或运行时错误），或者输出没能全部写出
   2  用法错误，或文件无法读取
 
 例子:
@@ -136,20 +137,20 @@ std::optional<std::string> read_program(const std::string& path, std::string& er
 }
 
 void print_diagnostics(const std::vector<Diagnostic>& errors) {
-    std::fflush(stdout);  // the program's own lines come first
+    flush_output();  // the program's own lines come first
     for (const Diagnostic& d : errors)
         std::cerr << display_form(d) << '\n';
 }
 
 void print_json(const Json& json) {
-    std::cout << json.dump(2, ' ', false) << std::endl;
+    write_line(json.dump(2, ' ', false), false);
 }
 
 void print_stage_summary(const RunResults& results, bool color) {
     const std::string summary =
         stage_summary(KeptRun(results).stage(results.moves.get(), results.popups.get()));
     if (summary.empty()) return;
-    std::cout << (color ? "\x1b[90m" + summary + Color::END : summary) << std::flush;
+    std::cout << (color ? "\x1b[90m" + summary + Color::END : summary);
 }
 
 // Points standard output at standard error; returns the real standard output's descriptor.
@@ -171,15 +172,21 @@ void restore_stdout(int saved) {
 
 // Ends the process without taking the program's statements and values apart one by one: for
 // a big program that takes longer than the run itself, and the system frees it all at once.
+// Output that could not be written is an error, even when everything else went well.
 [[noreturn]] void exit_now(int status) {
-    std::cout.flush();
+    if (const auto failure = output_failure()) {  // flushes standard output, and std::cout with it
+        std::cerr << "vok: " << *failure << '\n';
+        if (status == EXIT_CLEAN) status = EXIT_DIAGNOSTICS;
+    }
     std::fflush(nullptr);
     std::_Exit(status);
 }
 
 int run_command(const Options& options, const std::string& source) {
     RunControl control;
+    start_output_keeper();
     control.interrupt = &install_interrupt_handler();
+    control.sleep = terminal_sleep(*control.interrupt);
     control.keep_output = options.json;  // the terminal shows each line as it is printed
     const bool color = !options.json && use_color(options.color);
     KeyCapture keys;
@@ -202,7 +209,9 @@ int run_command(const Options& options, const std::string& source) {
 }
 
 int parse_command(const Options& options, const std::string& source) {
-    const ParseResult parsed = parse(source);
+    ParseOptions parse_options;
+    parse_options.interrupt = &install_interrupt_handler();
+    const ParseResult parsed = parse(source, parse_options);
     if (options.json) {
         print_json(parse_to_json(parsed));
     } else if (parsed.ok()) {
@@ -241,5 +250,5 @@ int run_cli(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run_cli(std::vector<std::string>(argv + 1, argv + argc));
+    exit_now(run_cli(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <thread>
 
+#include "output_keeper.h"
 #include "vok/answer_line.h"
 #include "vok/model.h"
 
@@ -16,9 +20,10 @@ namespace vok::cli {
 namespace {
 
 std::atomic<bool> interrupted{false};
+constexpr auto SLEEP_SLICE = std::chrono::milliseconds(10);  // how soon a pause sees Ctrl+C
 
 extern "C" void on_interrupt(int) {
-    if (interrupted.exchange(true)) _exit(130);
+    if (interrupted.exchange(true)) end_after_flush_from_signal();
 }
 
 // One line from standard input without its line end; the empty text at end of input, or
@@ -56,17 +61,30 @@ HostCallbacks terminal_callbacks(bool color) {
     // what makes printing a million lines cheap.
     const bool each_line = isatty(STDOUT_FILENO);
     callbacks.print = [color, each_line](const std::string& text, std::optional<int> code) {
-        const std::string shown = color ? Color::apply(text, code) : text;
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
-        std::fputc('\n', stdout);
-        if (each_line) std::fflush(stdout);
+        if (color)
+            write_line(Color::apply(text, code), each_line);
+        else
+            write_line(text, each_line);
     };
     callbacks.input = [](const std::string& prompt) {
         std::fwrite(prompt.data(), 1, prompt.size(), stdout);
-        std::fflush(stdout);
+        flush_output();
         return read_answer();
     };
     return callbacks;
+}
+
+std::function<bool(double)> terminal_sleep(const std::atomic<bool>& interrupt) {
+    return [&interrupt](double seconds) {
+        flush_output();  // what was printed shows during the pause, not after it
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!interrupt.load() && Clock::now() < until) {
+            const auto left = std::chrono::duration_cast<Clock::duration>(until - Clock::now());
+            std::this_thread::sleep_for(std::min<Clock::duration>(left, SLEEP_SLICE));
+        }
+        return !interrupt.load();
+    };
 }
 
 HostCallbacks json_callbacks() {

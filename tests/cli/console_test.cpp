@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "command.h"
+#include "process.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 namespace {
 
 using vok::testing_helpers::Command;
+using vok::testing_helpers::Process;
 using vok::testing_helpers::run_command;
 
 // A file or folder in the temporary folder, one per process and name (ctest may run these tests
@@ -128,18 +130,22 @@ TEST(Console, AnEndlessInputLineEndsInTime) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// The line printed before the pause is in the pipe during the pause: the test waits for it
+// before pressing Ctrl+C, however slow the machine.
 TEST(Console, CtrlCStopsTheProgramWithTheInterruptMessage) {
     const Scratch scratch("vok_console_wait.okv");
-    const std::string& program = scratch.path();
+    const std::filesystem::path program = scratch.path();
     std::ofstream(program) << "/being/\nprint(\"start\")\nwait(30)\nprint(\"never\")\n";
+    Process vok({VOK_BINARY, "run", "--color=never", program.string()}, testing::TempDir());
+    ASSERT_TRUE(vok.wait_for("start\n", std::chrono::seconds(20))) << vok.out_so_far();
     const auto start = std::chrono::steady_clock::now();
-    // `timeout` sends SIGINT to vok after half a second, as a terminal does on Ctrl+C.
-    const Command r =
-        run_command("timeout --preserve-status -s INT 0.5 " + std::string(VOK_BINARY) +
-                    " run --color=never '" + program + "' 2>&1");
+    vok.signal(SIGINT);
+    const Process::Ended ended = vok.finish(std::chrono::seconds(20));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(r.out, "start\n用户中断 (Ctrl+C)\n");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ended.out, "start\n");
+    EXPECT_EQ(ended.err, "用户中断 (Ctrl+C)\n");
+    EXPECT_EQ(ended.status, 1);
+    std::filesystem::remove(program);
 }
 
 TEST(Console, JsonStaysCleanWhenALibraryPrints) {

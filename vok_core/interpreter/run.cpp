@@ -66,7 +66,7 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
                        std::make_shared<Dict>(),
                        std::make_shared<List>(),
                        std::make_shared<List>()};
-    ParseResult parsed = parse(code, {control.library_folders});
+    ParseResult parsed = parse(code, {control.library_folders, control.interrupt});
     if (!parsed.ok()) {
         results.errors = std::move(parsed.errors);
         return results;

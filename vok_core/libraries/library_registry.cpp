@@ -64,20 +64,9 @@ Outcome outcome_of(LibResult result, bool empty_text_is_success) {
 
 thread_local const std::atomic<bool>* running_interrupt = nullptr;
 
-class InterruptFlagScope {
-  public:
-    explicit InterruptFlagScope(const std::atomic<bool>* flag) : previous_(running_interrupt) {
-        running_interrupt = flag;
-    }
-    ~InterruptFlagScope() { running_interrupt = previous_; }
-
-  private:
-    const std::atomic<bool>* previous_;
-};
-
 // Calls an executor; what it throws ends the run as an unexpected failure.
 Outcome call_executor(const LibraryEntry& entry, const Node& node, Exec& exec, bool move_hook) {
-    InterruptFlagScope interrupt(exec.control.interrupt);
+    LibraryInterruptScope interrupt(exec.control.interrupt);
     // A user library may keep the objects and start threads; a built-in one does neither and
     // runs with the lock the run already has, if any.
     const RunLock& lock = entry.module ? exec.shared_lock() : exec.lock_owner;
@@ -105,6 +94,15 @@ Outcome call_executor(const LibraryEntry& entry, const Node& node, Exec& exec, b
 
 const std::atomic<bool>* library_interrupt_flag() {
     return running_interrupt;
+}
+
+LibraryInterruptScope::LibraryInterruptScope(const std::atomic<bool>* flag)
+    : previous_(running_interrupt) {
+    running_interrupt = flag;
+}
+
+LibraryInterruptScope::~LibraryInterruptScope() {
+    running_interrupt = previous_;
 }
 
 void register_lib(std::string_view name, LibParser parser, LibExecutor executor,

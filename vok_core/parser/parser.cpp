@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "libraries/library_registry.h"
 #include "model/messages.h"
 #include "model/text.h"
 #include "parser/block_tree.h"
@@ -145,28 +146,44 @@ void report_unrecognised(ParseState& state) {
     }
 }
 
+bool interrupted(const std::atomic<bool>* flag) {
+    return flag && flag->load(std::memory_order_relaxed);
+}
+
+ParseResult interrupted_parse() {
+    return {nullptr, {{-1, std::string(msg::USER_INTERRUPT)}}};
+}
+
 }  // namespace
 
 ParseResult parse(std::string_view source, const ParseOptions& options) {
+    // A library's parser running Python hears of the interrupt through its thread.
+    const LibraryInterruptScope libraries(options.interrupt ? options.interrupt
+                                                            : library_interrupt_flag());
     std::vector<Diagnostic> unclosed;
     ParseState state;
     state.options = &options;
     state.source = clean_source(source);
+    if (interrupted(options.interrupt)) return interrupted_parse();
     state.lines = merge_popup_blocks(split_lines(state.source), state.merged, unclosed);
     state.flat.reserve(state.lines.size());
     if (text::strip(state.lines.front().text) != "/being/")
         return sorted_failure({{1, msg::missing_entry()}});
 
-    for (std::size_t i = 1; i < state.lines.size(); ++i)
+    for (std::size_t i = 1; i < state.lines.size(); ++i) {
+        if (interrupted(options.interrupt)) return interrupted_parse();
         if (!state.skip_lines.contains(i)) parse_line(i, state);
+    }
 
     NameTables names;
     report_unrecognised(state);
     check_names(state.flat, names, state.diagnostics);
     check_hide_show_targets(state.flat, names, state.diagnostics);
+    if (interrupted(options.interrupt)) return interrupted_parse();
     state.diagnostics.insert(state.diagnostics.end(), unclosed.begin(), unclosed.end());
     if (!state.diagnostics.empty()) return sorted_failure(std::move(state.diagnostics));
-    return build_program(state.flat, names);
+    ParseResult program = build_program(state.flat, names);
+    return interrupted(options.interrupt) ? interrupted_parse() : program;
 }
 
 }  // namespace vok

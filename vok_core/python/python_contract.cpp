@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <stdexcept>
 
 #include "libraries/library_registry.h"
 #include "python/python_interrupt.h"
+#include "python/python_streams.h"
 #include "python/python_values.h"
 #include "python/python_views.h"
 
@@ -86,29 +88,38 @@ py::object call_execute(const py::object& execute, const LibCall& call, const Le
 
 LibParser make_parser(PyRefPtr parse_line) {
     return [parse_line](std::string_view text, int line, bool sm_imported) -> LibParse {
+        flush_host_output();
         py::gil_scoped_acquire gil;
+        InterruptWatch interrupt(library_interrupt_flag());
+        LibParse answer;
         try {
-            return parse_answer(parse_line->get()(python_text(text), line, sm_imported));
+            answer = parse_answer(parse_line->get()(python_text(text), line, sm_imported));
         } catch (...) {
-            return {};  // a parser that fails has declined the line
+            // a parser that fails has declined the line
         }
+        flush_python_output();
+        return answer;
     };
 }
 
 LibExecutor make_executor(PyRefPtr execute) {
     return [execute](const LibCall& call) -> LibResult {
+        flush_host_output();
+        std::optional<LibResult> result;
         std::string failure;
         {
             py::gil_scoped_acquire gil;
             LeaseScope lent;  // the output list and a lent statement die with the call
             InterruptWatch interrupt(library_interrupt_flag());
             try {
-                return result_of(call_execute(execute->get(), call, lent.lease()));
+                result = result_of(call_execute(execute->get(), call, lent.lease()));
             } catch (const py::error_already_set& e) {
                 failure = exception_text(e);
             }
+            flush_python_output();
         }
-        throw std::runtime_error(failure);
+        if (!result) throw std::runtime_error(failure);
+        return std::move(*result);
     };
 }
 

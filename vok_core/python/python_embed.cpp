@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "python/python_interrupt.h"
+
 namespace vok::python {
 
 namespace {
@@ -51,6 +53,7 @@ void make_globals() {
     the_globals = made;  // the views module below reads the ABCs
     made->views = make_views_module();
     made->loading = make_loading_module();
+    make_sleep_interruptible();
 }
 
 bool start() {

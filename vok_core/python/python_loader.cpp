@@ -5,10 +5,12 @@
 #include <cctype>
 #include <optional>
 
+#include "libraries/library_registry.h"
 #include "libraries/python_search.h"
 #include "platform/shared_library.h"
 #include "python/python_contract.h"
 #include "python/python_embed.h"
+#include "python/python_interrupt.h"
 #include "python/python_values.h"
 #include "vok/library.h"
 
@@ -126,6 +128,7 @@ std::optional<py::object> attempt(Step step) {
 
 std::optional<LibraryParts> find_library(const std::string& name, const SearchPlaces& places) {
     py::gil_scoped_acquire gil;
+    InterruptWatch interrupt(library_interrupt_flag());  // a library's top level may run long
     try {
         const py::object& loading = globals().loading;
         const py::object module_name = python_text("vok_lib_" + name);

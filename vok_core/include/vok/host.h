@@ -69,7 +69,9 @@ using RunLock = std::shared_ptr<std::recursive_mutex>;
 // How a host steers a run beyond the program text.
 struct RunControl {
     HostCallbacks callbacks;
-    // Set (from any thread, or a signal handler) to stop the run as a user interrupt.
+    // Set (from any thread, or a signal handler) to stop the run as a user interrupt: the parse
+    // between lines, the executor between statements, a pause at once, and a library's Python
+    // code through a KeyboardInterrupt raised in the run's thread.
     const std::atomic<bool>* interrupt = nullptr;
     // Guards the shared state; see the header comment.
     RunLock lock;

@@ -11,6 +11,7 @@
 // folder, answers its name for every later program, whatever folders later parses name.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ struct ParseOptions {
     // a desktop host names the folder of the open program, since its working folder is wherever
     // it was started. A relative folder is taken from the working folder.
     std::vector<std::filesystem::path> library_folders;
+    // Set (from any thread, or a signal handler) to cut the parse short: checked between lines
+    // and handed to libraries' parsers, and the parse then fails with the user-interrupt
+    // diagnostic alone.
+    const std::atomic<bool>* interrupt = nullptr;
 };
 
 ParseResult parse(std::string_view source, const ParseOptions& options = {});

@@ -11,7 +11,7 @@ namespace vok {
 
 RowResult parse_count_loop(std::string_view text, int line) {
     if (!text.starts_with("for")) return RowResult::pass();
-    static const Regex re("^for\\s*\\(\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*\\)\\s*:?\\s*$");
+    static const Regex re("^for\\s*\\(\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*\\)\\s*+:?\\s*+$");
     Match m;
     if (!re.match(text, m)) return RowResult::pass();
     const std::string_view target = m[1];

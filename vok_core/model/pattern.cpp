@@ -6,6 +6,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,8 @@ namespace {
 // match may take PCRE2's own default number of steps plus a hundred per byte: every line PCRE2
 // matched before still matches, a line of ten million characters still matches, and a pattern
 // that backtracks without bound on some text stops after time linear in its length.
-constexpr std::uint64_t STEPS_AT_LEAST = 10'000'000;
-constexpr std::uint64_t STEPS_PER_BYTE = 100;
+std::atomic<std::uint64_t> steps_at_least{10'000'000};
+std::atomic<std::uint64_t> steps_per_byte{100};
 // The interpreter's backtracking memory, where the JIT is not available.
 constexpr std::uint32_t HEAP_LIMIT_KIB = 256 * 1024;
 // The JIT's stack (the default is 32 KiB of the machine stack). Reserved once per thread and
@@ -61,7 +62,8 @@ pcre2_match_context* thread_match_context(std::size_t size) {
         pcre2_jit_stack_create(JIT_STACK_START, JIT_STACK_MAX, nullptr));
     thread_local std::unique_ptr<pcre2_match_context, MatchContextDeleter> context(
         make_match_context(stack.get()));
-    const std::uint64_t steps = STEPS_AT_LEAST + STEPS_PER_BYTE * std::uint64_t{size};
+    const std::uint64_t steps = steps_at_least.load(std::memory_order_relaxed) +
+                                steps_per_byte.load(std::memory_order_relaxed) * size;
     const auto limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(steps, UINT32_MAX));
     pcre2_set_match_limit(context.get(), limit);
     pcre2_set_depth_limit(context.get(), limit);
@@ -69,6 +71,15 @@ pcre2_match_context* thread_match_context(std::size_t size) {
 }
 
 }  // namespace
+
+StepLimits _step_limits() {
+    return {steps_at_least.load(), steps_per_byte.load()};
+}
+
+void _set_step_limits(StepLimits limits) {
+    steps_at_least = limits.at_least;
+    steps_per_byte = limits.per_byte;
+}
 
 PatternTooComplex::PatternTooComplex() : std::runtime_error(std::string(msg::LINE_TOO_COMPLEX)) {}
 

@@ -23,12 +23,22 @@ namespace vok {
 
 class Match;
 
+// The steps one match may take: `at_least`, plus `per_byte` for each byte of its subject. The
+// same for every thread; tests lower them to reach the limits with short texts.
+struct StepLimits {
+    std::uint64_t at_least;
+    std::uint64_t per_byte;
+};
+StepLimits _step_limits();
+void _set_step_limits(StepLimits limits);
+
 // What `(.+?)` captures where white space and then a mark that is not white space follow it,
 // as in `(.+?)\s*=`, found in linear time. The lazy group tries every end inside a run of white
 // space and scans the rest of the run from each; its first success cannot end inside such a
 // run (but after its first character), since ending at the run's start succeeds as well. This
-// group never ends there, so each run is scanned once. Follow it with `\s*+`.
-#define VOK_SHORTEST_HEAD "(.(?:.*?(?<!\\s))?)"
+// group never ends there, so each run is scanned once; like the lazy group it tries its shorter
+// ends first (`??`). Follow it with `\s*+`.
+#define VOK_SHORTEST_HEAD "(.(?:.*?(?<!\\s))??)"
 
 // A match gave up at one of its limits. The parser turns it into the diagnostic of the line,
 // the evaluator into the error of the statement; it never crosses the core's public face.

@@ -83,7 +83,13 @@ ExprPtr comparison(std::string_view s, const Regex& re, Expr::Kind kind, bool vo
     auto e = make(kind);
     auto& parts = e->parts;
     parts.push_back(compile_expr(text::strip(m[1]), vokif));
-    parts.push_back(compile_expr(text::strip(m[2]), vokif));
+    // The left side is evaluated first, and its error ends the comparison: the right side is
+    // never looked at then. Not compiling it keeps `a = 1 or a = 2 or …` without vok-if linear,
+    // where each `=` would nest the whole rest of the text once more.
+    if (parts.front()->kind == Expr::Kind::error)
+        parts.push_back(error_expr(parts.front()->name));
+    else
+        parts.push_back(compile_expr(text::strip(m[2]), vokif));
     return e;
 }
 

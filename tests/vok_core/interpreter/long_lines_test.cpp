@@ -39,13 +39,23 @@ std::string squeezed(const RunResults& r) {
 
 // Each of these once backtracked for seconds to minutes at a few ten thousand blanks.
 constexpr std::string_view STRETCHED_FORMS[] = {
-    "s = \"ab\"\nprint(/str/s/about/{B}b)",   "s = \"a)b\"\nprint(/str/s/about/){B}b)",
-    "s = \"ab\"\nprint(/str/s/about/{B}b",    "s = \"ab\"\nprint(/str/s/about/ {B})",
-    "if \"{B}b\" = 1:\n    print(\"y\")",     "a = 1\nif a{B}b = 1:\n    print(\"y\")",
-    "a = 1\nif a{B}= 1:\n    print(\"y\")",   "a = \"x\"\nif a{B}!= \"y\":\n    print(\"y\")",
-    "b = \"z\"\na = \"x{B}y\" + b\nprint(a)", "b = 1\na = b{B}+ 2\nprint(a)",
-    "b = 1\na = b{B}c - 2\nprint(a)",         "for(3){B}x",
-    "for(2){B}:\n    print(\"y\")",           "按钮 b \"t\" x=1 y=2{B}x",
+    "s = \"ab\"\nprint(/str/s/about/{B}b)",
+    "s = \"a)b\"\nprint(/str/s/about/){B}b)",
+    "s = \"ab\"\nprint(/str/s/about/{B}b",
+    "s = \"ab\"\nprint(/str/s/about/ {B})",
+    "if \"{B}b\" = 1:\n    print(\"y\")",
+    "a = 1\nif a{B}b = 1:\n    print(\"y\")",
+    "a = 1\nif a{B}= 1:\n    print(\"y\")",
+    "a = \"x\"\nif a{B}!= \"y\":\n    print(\"y\")",
+    "b = \"z\"\na = \"x{B}y\" + b\nprint(a)",
+    "b = 1\na = b{B}+ 2\nprint(a)",
+    "b = 1\na = b{B}c - 2\nprint(a)",
+    "if{B}a = 1 x",
+    "if {B}:\n    print(\"y\")",
+    "a = 1\nfor{B}a = 0 x",
+    "for(3){B}x",
+    "for(2){B}:\n    print(\"y\")",
+    "按钮 b \"t\" x=1 y=2{B}x",
     "按钮 b \"t\" x=1 y=2 c=3{B}:",
 };
 

@@ -9,6 +9,7 @@
 #include "interpreter/eval.h"
 #include "model/text.h"
 #include "vok/value.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ vok::Dict make_env() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const LinearBudget budget(size);
     if (size == 0) return 0;
     static const vok::Dict env = make_env();
     const std::optional<bool> vokif_choices[] = {std::nullopt, false, true};

@@ -9,6 +9,7 @@
 #include "model/text.h"
 #include "parser/forms_button.h"
 #include "parser/forms_popup.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void scan_popup_tags(std::string_view body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const LinearBudget budget(size);
     if (size == 0) return 0;
     // Lines reach these readers mended to valid UTF-8, as the parser leaves them.
     const std::string text =

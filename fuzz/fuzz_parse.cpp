@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "vok/parser.h"
+#include "watchdog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const LinearBudget budget(size);
     const vok::ParseResult r = vok::parse({reinterpret_cast<const char*>(data), size});
     if (r.ok() != (r.statements != nullptr)) std::abort();
     const auto by_line = [](const vok::Diagnostic& a, const vok::Diagnostic& b) {

@@ -1,7 +1,8 @@
 // Whole runs of any bytes. The program is the text before the first NUL byte; the lines after
 // it answer `input(...)` and keyboard reads in turn (then the empty text). Pauses return at
 // once, and a run ends by interrupt after a fixed number of host callbacks or, for programs
-// that never call the host, after a wall-clock budget (see watchdog.h).
+// that never call the host, after a wall-clock budget (see watchdog.h). A run still going
+// long after that budget, beyond the time its length allows, ends the process as a finding.
 //
 // Beyond not crashing, a run may end in an unexpected failure only for the reasons the core
 // names itself: nesting too deep and memory exhausted. Any other failure is a C++ exception
@@ -86,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Host host{bytes.substr(std::min(nul + 1, size)), nullptr};
     vok::RunControl control;
     std::atomic<bool>& interrupt = watchdog.arm(BUDGET);
+    // Reading the program is linear, and the run must stop soon after its interrupt.
+    if (warmed_up()) watchdog.arm_linear(size, BUDGET);
     host.interrupt = &interrupt;
     control.interrupt = &interrupt;
     control.sleep = [&host](double) {

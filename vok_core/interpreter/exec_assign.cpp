@@ -45,13 +45,13 @@ struct Piece {
 };
 
 struct PreparedAssign : Prepared {
-    enum class Rule { joined, list, value, sum, copy } rule = Rule::copy;
+    enum class Rule { joined, list, value, sum, copy, fault } rule = Rule::copy;
     Name target{""};
     bool appends = false;       // joined, starting with the target and not naming it again
     std::vector<Piece> pieces;  // joined parts, list items, or the two operands
     bool minus = false;
     Value value;       // value
-    std::string text;  // copy: the right-hand text
+    std::string text;  // copy: the right-hand text; fault: the message
     std::size_t text_hash = 0;
     Dict::Hint text_hint;
     std::optional<StrRead> read;  // copy: the string read it may be
@@ -108,10 +108,18 @@ Piece operand(std::string_view text) {
     return variable(text);
 }
 
+// A sum: the shortest left side that works, as `^(.+?)\s*([+-])\s*(.+)$` reads it. A text too
+// long and involved to split is an error of the statement.
 bool prepare_sum(PreparedAssign& p, std::string_view v) {
-    static const Regex re("^(.+?)\\s*([+-])\\s*(.+)$");
+    static const Regex re("^" VOK_SHORTEST_HEAD "\\s*+([+-])\\s*(.+)$");
     Match m;
-    if (!re.match(v, m)) return false;
+    try {
+        if (!re.match(v, m)) return false;
+    } catch (const PatternTooComplex& too_complex) {
+        p.rule = PreparedAssign::Rule::fault;
+        p.text = too_complex.what();
+        return true;
+    }
     p.rule = PreparedAssign::Rule::sum;
     p.pieces.push_back(operand(text::strip(m[1])));
     p.pieces.push_back(operand(text::strip(m[3])));
@@ -271,6 +279,8 @@ Computed right_hand_value(const PreparedAssign& p, const Dict& env) {
             return sum(p, env);
         case PreparedAssign::Rule::copy:
             return copy_or_read(p, env);
+        case PreparedAssign::Rule::fault:
+            return fail(p.text);
     }
     return fail(msg::undefined_variable(p.text));
 }

@@ -83,7 +83,13 @@ ExprPtr comparison(std::string_view s, const Regex& re, Expr::Kind kind, bool vo
     auto e = make(kind);
     auto& parts = e->parts;
     parts.push_back(compile_expr(text::strip(m[1]), vokif));
-    parts.push_back(compile_expr(text::strip(m[2]), vokif));
+    // The left side is evaluated first, and its error ends the comparison: the right side is
+    // never looked at then. Not compiling it keeps `a = 1 or a = 2 or …` without vok-if linear,
+    // where each `=` would nest the whole rest of the text once more.
+    if (parts.front()->kind == Expr::Kind::error)
+        parts.push_back(error_expr(parts.front()->name));
+    else
+        parts.push_back(compile_expr(text::strip(m[2]), vokif));
     return e;
 }
 
@@ -104,8 +110,9 @@ ExprPtr ordering(std::string_view received, std::string_view s, bool vokif) {
 
 // What is left once `or`/`and` did not split the text: literals, variables, comparisons.
 ExprPtr simple(std::string_view received, std::string_view s, bool vokif) {
-    static const Regex not_equal_re("^(.+?)\\s*!=\\s*(.+)$");
-    static const Regex equal_re("^(.+?)\\s*=\\s*(.+)$");
+    // The left side is the shortest one that works, as `^(.+?)\s*=\s*(.+)$` reads it.
+    static const Regex not_equal_re("^" VOK_SHORTEST_HEAD "\\s*+!=\\s*(.+)$");
+    static const Regex equal_re("^" VOK_SHORTEST_HEAD "\\s*+=\\s*(.+)$");
     if (auto inner = quoted_inner(s); inner && !is_quoted_comparison(s))
         return literal(Value(*inner));
     if (auto number = read_number(s)) return literal(std::move(*number));
@@ -161,10 +168,7 @@ ExprPtr chain(Expr::Kind kind, std::string_view received, WordSearch& word,
     return e;
 }
 
-}  // namespace
-
-ExprPtr compile_expr(std::string_view received, bool vokif) {
-    if (stack_nearly_full()) return error_expr(std::string(msg::EXPRESSION_TOO_DEEP));
+ExprPtr compile_checked(std::string_view received, bool vokif) {
     TokenSearch double_equals{"=="};
     if (!vokif) {
         const std::string_view s = text::strip(received);
@@ -180,6 +184,17 @@ ExprPtr compile_expr(std::string_view received, bool vokif) {
                                       return simple(rr, ss, vokif);
                                   });
                  });
+}
+
+}  // namespace
+
+ExprPtr compile_expr(std::string_view received, bool vokif) {
+    if (stack_nearly_full()) return error_expr(std::string(msg::EXPRESSION_TOO_DEEP));
+    try {
+        return compile_checked(received, vokif);
+    } catch (const PatternTooComplex& too_complex) {
+        return error_expr(too_complex.what());
+    }
 }
 
 namespace {

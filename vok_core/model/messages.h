@@ -148,6 +148,9 @@ inline constexpr std::string_view NESTED_TOO_DEEPLY =
     "简单一些";
 inline constexpr std::string_view EXPRESSION_TOO_DEEP =
     "表达式太长太复杂了，VOK 算不过来（请拆成几步来写）";
+// A line or a condition whose reading needed more steps than its length allows.
+inline constexpr std::string_view LINE_TOO_COMPLEX =
+    "这一行太长太复杂了，VOK 读不过来（请把它拆成几行来写）";
 
 // --- Imports, input, keys, random numbers, libraries --------------------------------------
 

@@ -4,10 +4,16 @@
 // Unicode digit and white space. Patterns are compiled once (and JIT-compiled where the
 // platform allows) and may be shared by threads; each thread keeps its own match buffer, so a
 // match allocates nothing.
+//
+// Every match runs under limits that grow with the subject's length (see pattern.cpp): the
+// core's patterns are written to cost linear time, and one that still backtracks out of
+// bounds on some text throws PatternTooComplex rather than answering "no match" — a wrong
+// answer that would send the line to the wrong form and the wrong diagnostic.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,6 +22,31 @@ struct pcre2_real_code_8;
 namespace vok {
 
 class Match;
+
+// The steps one match may take: `at_least`, plus `per_byte` for each byte of its subject. The
+// same for every thread; tests lower them to reach the limits with short texts.
+struct StepLimits {
+    std::uint64_t at_least;
+    std::uint64_t per_byte;
+};
+StepLimits _step_limits();
+void _set_step_limits(StepLimits limits);
+
+// What `(.+?)` captures where white space and then a mark that is not white space follow it,
+// as in `(.+?)\s*=`, found in linear time. The lazy group tries every end inside a run of white
+// space and scans the rest of the run from each; its first success cannot end inside such a
+// run (but after its first character), since ending at the run's start succeeds as well. This
+// group never ends there, so each run is scanned once; like the lazy group it tries its shorter
+// ends first (`??`). Follow it with `\s*+`.
+#define VOK_SHORTEST_HEAD "(.(?:.*?(?<!\\s))??)"
+
+// A match gave up at one of its limits. The parser turns it into the diagnostic of the line,
+// the evaluator into the error of the statement; it never crosses the core's public face.
+// Anywhere else it ends the run as an unexpected failure, with the catalogue's words.
+class PatternTooComplex : public std::runtime_error {
+  public:
+    PatternTooComplex();
+};
 
 class Regex {
   public:
@@ -27,6 +58,7 @@ class Regex {
     Regex& operator=(const Regex&) = delete;
 
     // Matches at the start of `subject` (as Python's re.match does); fills `m` on success.
+    // Each of these throws PatternTooComplex when the match hits its limits.
     bool match(std::string_view subject, Match& m) const;
     bool match(std::string_view subject) const;
     // Finds the first match anywhere.

@@ -11,7 +11,7 @@ namespace vok {
 
 RowResult parse_count_loop(std::string_view text, int line) {
     if (!text.starts_with("for")) return RowResult::pass();
-    static const Regex re("^for\\s*\\(\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*\\)\\s*:?\\s*$");
+    static const Regex re("^for\\s*\\(\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*\\)\\s*+:?\\s*+$");
     Match m;
     if (!re.match(text, m)) return RowResult::pass();
     const std::string_view target = m[1];
@@ -21,12 +21,24 @@ RowResult parse_count_loop(std::string_view text, int line) {
                                      {"count_ref", digits ? Value() : Value(target)}}));
 }
 
+namespace {
+
+// Whether the line's last `:` ends it, but for white space, as a head of `(.+):\s*$` needs.
+// Without it such a pattern reads the whole line again for each blank after its keyword.
+bool ends_in_colon(std::string_view text) {
+    static const Regex tail_re("^:\\s*+\\z");
+    const std::size_t colon = text.rfind(':');
+    return colon != std::string_view::npos && tail_re.match(text.substr(colon));
+}
+
+}  // namespace
+
 RowResult parse_until_loop(std::string_view text, int line) {
     if (!text.starts_with("for")) return RowResult::pass();
     static const Regex re("^for\\s+(.+):\\s*$");
     static const Regex digits_re("^\\d+$");
     Match m;
-    if (!re.match(text, m)) return RowResult::pass();
+    if (!ends_in_colon(text) || !re.match(text, m)) return RowResult::pass();
     const std::string_view stripped = text::strip(m[1]);
     if (digits_re.match(stripped))
         return RowResult::fault(msg::count_loop_without_parentheses(text, stripped));
@@ -37,7 +49,7 @@ RowResult parse_if(std::string_view text, int line) {
     if (!text.starts_with("if")) return RowResult::pass();
     static const Regex re("^if\\s+(.+):\\s*$");
     Match m;
-    if (!re.match(text, m)) return RowResult::pass();
+    if (!ends_in_colon(text) || !re.match(text, m)) return RowResult::pass();
     return RowResult::ok(Node::make(StmtKind::IF, line, {{"condition", Value(m[1])}}));
 }
 

@@ -171,7 +171,9 @@ RowResult parse_print_concat_line(const LineInput& in, ParseState&) {
 RowResult parse_print_string_read_line(const LineInput& in, ParseState&) {
     static const Regex len_re("^print\\s*\\(\\s*/len/" N "\\s*\\)\\s*$");
     static const Regex char_re("^print\\s*\\(\\s*/str/" N "/(\\d+)\\s*\\)\\s*$");
-    static const Regex about_re("^print\\s*\\(\\s*/str/" N "/about/(.+?)\\s*\\)\\s*$");
+    // The sought text is the shortest that works, as `/about/(.+?)\s*\)\s*$` reads it.
+    static const Regex about_re("^print\\s*\\(\\s*/str/" N "/about/" VOK_SHORTEST_HEAD
+                                "\\s*+\\)\\s*$");
     const std::string_view text = in.text;
     Match m;
     if (!text.starts_with("print")) return RowResult::pass();

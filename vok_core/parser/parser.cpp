@@ -9,6 +9,7 @@
 
 #include "libraries/library_registry.h"
 #include "model/messages.h"
+#include "model/pattern.h"
 #include "model/text.h"
 #include "parser/block_tree.h"
 #include "parser/comments.h"
@@ -100,7 +101,7 @@ NodePtr parse_joined_line(std::string_view text, int line, const ParseState& sta
     return Node::make(StmtKind::MULTI, line, {{"body", Value(list)}});
 }
 
-void parse_line(std::size_t index, ParseState& state) {
+void read_line(std::size_t index, ParseState& state) {
     const SourceLine& source = state.lines[index];
     std::string scratch;
     const std::string_view text = text::strip(strip_inline_comments(source.text, scratch));
@@ -125,6 +126,18 @@ void parse_line(std::size_t index, ParseState& state) {
         case RowResult::Kind::pass:
             state.flat.push_back({indent, nullptr, source.number});
             break;
+    }
+}
+
+// A line whose patterns gave up at their limits is too long and too involved to read: saying
+// so is the only true answer, where a "no match" would have named some other fault.
+void parse_line(std::size_t index, ParseState& state) {
+    try {
+        read_line(index, state);
+    } catch (const PatternTooComplex&) {
+        const SourceLine& source = state.lines[index];
+        state.report(source.number, std::string(msg::LINE_TOO_COMPLEX));
+        state.flat.push_back({indentation(source.text), nullptr, source.number});
     }
 }
 

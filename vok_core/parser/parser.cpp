@@ -7,12 +7,14 @@
 #include <map>
 #include <optional>
 
+#include "model/memory_meter.h"
 #include "model/messages.h"
 #include "model/text.h"
 #include "parser/block_tree.h"
 #include "parser/comments.h"
 #include "parser/dispatch.h"
 #include "parser/inline_stmt.h"
+#include "vok/host.h"
 
 namespace vok {
 
@@ -145,9 +147,13 @@ void report_unrecognised(ParseState& state) {
     }
 }
 
-}  // namespace
+// What a parse takes for each line, about: the line's place, its statement and its fields.
+constexpr std::size_t BYTES_PER_LINE = 512;
 
-ParseResult parse(std::string_view source, const ParseOptions& options) {
+ParseResult parse_source(std::string_view source, const ParseOptions& options) {
+    charge_memory(2 * source.size() + BYTES_PER_LINE * static_cast<std::size_t>(std::count(
+                                                           source.begin(), source.end(), '\n')),
+                  Growth::program);
     std::vector<Diagnostic> unclosed;
     ParseState state;
     state.options = &options;
@@ -167,6 +173,23 @@ ParseResult parse(std::string_view source, const ParseOptions& options) {
     state.diagnostics.insert(state.diagnostics.end(), unclosed.begin(), unclosed.end());
     if (!state.diagnostics.empty()) return sorted_failure(std::move(state.diagnostics));
     return build_program(state.flat, names);
+}
+
+}  // namespace
+
+// A program too long for memory is a diagnostic like any other. A parse outside a run has a
+// budget of its own.
+ParseResult parse(std::string_view source, const ParseOptions& options) {
+    std::optional<MemoryMeter> own_meter;
+    std::optional<MemoryScope> metered;
+    if (!active_memory_meter()) metered.emplace(own_meter.emplace(DEFAULT_MEMORY_BUDGET));
+    try {
+        return parse_source(source, options);
+    } catch (const MemoryExhausted& over) {
+        return {nullptr, {{-1, msg::out_of_memory(over.grew, active_memory_meter()->budget())}}};
+    } catch (const std::bad_alloc&) {
+        return {nullptr, {{-1, std::string(msg::MACHINE_OUT_OF_MEMORY)}}};
+    }
 }
 
 }  // namespace vok

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ struct HostCallbacks {
 using RunLock = std::shared_ptr<std::recursive_mutex>;
 
 // How a host steers a run beyond the program text.
+// What a run may take of the machine's memory unless its host says otherwise.
+inline constexpr std::size_t DEFAULT_MEMORY_BUDGET = std::size_t{1} << 30;
+
 struct RunControl {
     HostCallbacks callbacks;
     // Set (from any thread, or a signal handler) to stop the run as a user interrupt.
@@ -83,6 +87,9 @@ struct RunControl {
     // user library may block for tens of milliseconds, and the library then stays loaded for
     // the process, whichever folder it came from.
     std::vector<std::filesystem::path> library_folders;
+    // How many bytes the run (its parse included) may add to what the process holds in memory.
+    // Past it, the run ends with one diagnostic naming what grew; so does a failed allocation.
+    std::size_t memory_budget = DEFAULT_MEMORY_BUDGET;
 };
 
 struct RunResults {

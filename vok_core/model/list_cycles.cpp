@@ -40,14 +40,12 @@ struct CycleRegistry {
 struct ListGraph {
     std::vector<ListPtr> lists;
     std::unordered_map<const List*, std::size_t> index;
-    std::size_t items = 0;  // how many items the lists hold: the work of a collection
 
     void add(const ListPtr& list) {
         if (index.emplace(list.get(), lists.size()).second) lists.push_back(list);
     }
     void close() {  // breadth first, so that deep nesting needs no stack
         for (std::size_t i = 0; i < lists.size(); ++i) {
-            items += lists[i]->size();
             for (const Value& item : *lists[i])
                 if (item.is_list()) add(item.list_ptr());
         }
@@ -111,12 +109,16 @@ void collect(CycleRegistry& registry) {
     std::vector<std::weak_ptr<List>> kept;
     for (std::size_t i = 0; i < remembered; ++i)
         if (held[i] && holds_a_list(*graph.lists[i])) kept.push_back(graph.lists[i]);
-    for (std::size_t i = 0; i < graph.lists.size(); ++i)
-        if (!held[i]) graph.lists[i]->clear();  // emptying them frees them all
+    std::size_t live_work = 0;  // what the next collection walks again, about
+    for (std::size_t i = 0; i < graph.lists.size(); ++i) {
+        if (held[i])
+            live_work += 1 + graph.lists[i]->size();
+        else
+            graph.lists[i]->clear();  // emptying them frees them all
+    }
     std::lock_guard lock(registry.mutex);
-    registry.next_collection =
-        kept.size() + registry.lists.size() +
-        std::max(MIN_NOTES_BETWEEN_COLLECTIONS, (graph.lists.size() + graph.items) / 2);
+    registry.next_collection = kept.size() + registry.lists.size() +
+                               std::max(MIN_NOTES_BETWEEN_COLLECTIONS, live_work / 2);
     registry.lists.insert(registry.lists.end(), std::make_move_iterator(kept.begin()),
                           std::make_move_iterator(kept.end()));
 }

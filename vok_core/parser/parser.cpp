@@ -147,13 +147,26 @@ void report_unrecognised(ParseState& state) {
     }
 }
 
-// What a parse takes for each line, about: the line's place, its statement and its fields.
+// What a parse takes for each line that holds something, about: its place, its statement and
+// the statement's fields. Blank lines cost little.
 constexpr std::size_t BYTES_PER_LINE = 512;
+constexpr std::size_t BYTES_PER_BLANK_LINE = 48;
+
+// What parsing `source` will take, told before the work starts, so that a program far too long
+// for the budget is refused at once rather than after filling the memory.
+std::size_t expected_bytes(std::string_view source) {
+    std::size_t lines = 0;
+    std::size_t blank = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] != '\n') continue;
+        ++lines;
+        if (i + 1 < source.size() && (source[i + 1] == '\n' || source[i + 1] == '\r')) ++blank;
+    }
+    return 2 * source.size() + (lines - blank) * BYTES_PER_LINE + blank * BYTES_PER_BLANK_LINE;
+}
 
 ParseResult parse_source(std::string_view source, const ParseOptions& options) {
-    charge_memory(2 * source.size() + BYTES_PER_LINE * static_cast<std::size_t>(std::count(
-                                                           source.begin(), source.end(), '\n')),
-                  Growth::program);
+    charge_memory(expected_bytes(source), Growth::program);
     std::vector<Diagnostic> unclosed;
     ParseState state;
     state.options = &options;

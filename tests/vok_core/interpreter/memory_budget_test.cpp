@@ -93,8 +93,8 @@ TEST(ListCycles, SelfHoldingListsAreFreedDuringTheRun) {
 // Collections run many times in this loop; the cycles still held through K keep their items.
 TEST(ListCycles, HeldCyclesKeepTheirItems) {
     const RunResults r = run_with_budget(
-        "K = []\nfor(20000):\n    C = [1]\n    /str/C/and/C\n    D = [2]\n    /str/D/and/D\n"
-        "    /str/K/and/C\nE = [K]\n/str/K/and/E\n");
+        "K = []\nfor(2):\n  for(10000):\n    C = [1]\n    /str/C/and/C\n    D = [2]\n"
+        "    /str/D/and/D\n    /str/K/and/C\nE = [K]\n/str/K/and/E\n");
     ASSERT_EQ(errors_of(r), "");
     const Value* k = r.env->find("K");
     ASSERT_TRUE(k && k->is_list());

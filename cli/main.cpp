@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -208,6 +210,24 @@ void restore_stdout(int saved) {
     std::_Exit(status);
 }
 
+// The JSON of a run that filled its memory may not fit beside it. Then the object leaves out
+// the output, the stage and the variables, and says so: it stays one valid JSON object.
+void print_run_json(RunResults& results) {
+    try {
+        print_json(run_to_json(results));
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    results.output = {};
+    results.buttons = std::make_shared<List>();
+    results.moves = std::make_shared<List>();
+    results.popups = std::make_shared<List>();
+    results.env = std::make_shared<Dict>();
+    results.errors.push_back(
+        {-1, "内存不足：运行结果太大，无法写成 JSON（省略了输出、舞台和变量）"});
+    print_json(run_to_json(results));
+}
+
 int run_command(const Options& options, const std::string& source) {
     RunControl control;
     control.interrupt = &install_interrupt_handler();
@@ -225,7 +245,7 @@ int run_command(const Options& options, const std::string& source) {
     keys.stop();  // capture ends with the run, as in the workbench
     if (options.json) {
         restore_stdout(json_out);
-        print_json(run_to_json(results));
+        print_run_json(results);
     } else {
         print_stage_summary(results, color);
         print_diagnostics(results.errors);

@@ -67,10 +67,10 @@ struct HostCallbacks {
 // Recursive, so a library's Python code that a view access sets off may use views again.
 using RunLock = std::shared_ptr<std::recursive_mutex>;
 
-// How a host steers a run beyond the program text.
 // What a run may take of the machine's memory unless its host says otherwise.
 inline constexpr std::size_t DEFAULT_MEMORY_BUDGET = std::size_t{1} << 30;
 
+// How a host steers a run beyond the program text.
 struct RunControl {
     HostCallbacks callbacks;
     // Set (from any thread, or a signal handler) to stop the run as a user interrupt.

@@ -152,8 +152,6 @@ std::string_view what_grew(Growth what) {
             return "滑动太多";
         case Growth::output:
             return "输出太多";
-        case Growth::program:
-            return "程序太长";
         default:
             return "程序用掉的内存太多";
     }
@@ -174,6 +172,8 @@ std::string size_text(std::size_t bytes) {
 }  // namespace
 
 std::string out_of_memory(Growth what, std::size_t budget) {
+    if (what == Growth::program)  // a parse alone is no run
+        return cat({"内存不足：程序太长，读入它要用的内存超过了上限（", size_text(budget), "）"});
     return cat(
         {"内存不足：", what_grew(what), "，超过了这次运行可用的内存（", size_text(budget), "）"});
 }

@@ -76,6 +76,8 @@ TEST(MemoryBudgetParse, ABudgetMessageShowsItsSize) {
               "内存不足：列表太大，超过了这次运行可用的内存（1 GB）");
     EXPECT_EQ(msg::out_of_memory(Growth::button, std::size_t{512} << 20),
               "内存不足：按钮太多，超过了这次运行可用的内存（512 MB）");
+    EXPECT_EQ(msg::out_of_memory(Growth::program, std::size_t{1} << 30),
+              "内存不足：程序太长，读入它要用的内存超过了上限（1 GB）");
     EXPECT_EQ(msg::out_of_memory(Growth::output, 1000),
               "内存不足：输出太多，超过了这次运行可用的内存（1000 字节）");
 }

@@ -239,7 +239,7 @@ class Printer {
         charged_ = 0;  // every list from here on is left out
         return false;
     }
-    static constexpr std::size_t UNMETERED_LIMIT = std::size_t{64} << 20;
+    static constexpr std::size_t UNMETERED_LIMIT = std::size_t{16} << 20;
 
     // A container already being printed further out (a list that holds itself) shows as
     // its cycle mark instead of recursing forever.

@@ -7,6 +7,7 @@
 
 #include "model/messages.h"
 #include "run_helpers.h"
+#include "vok/printing.h"
 #include "vok/vok.h"
 
 namespace vok {
@@ -15,7 +16,7 @@ namespace {
 using testing_helpers::errors_of;
 using testing_helpers::shown;
 
-constexpr std::size_t BUDGET = std::size_t{32} << 20;
+constexpr std::size_t BUDGET = std::size_t{16} << 20;
 
 RunResults run_with_budget(const std::string& body, std::size_t budget = BUDGET) {
     RunControl control;
@@ -80,6 +81,19 @@ TEST(MemoryBudgetParse, ABudgetMessageShowsItsSize) {
               "内存不足：程序太长，读入它要用的内存超过了上限（1 GB）");
     EXPECT_EQ(msg::out_of_memory(Growth::output, 1000),
               "内存不足：输出太多，超过了这次运行可用的内存（1000 字节）");
+}
+
+// A host showing a variable has no run to charge: a list that holds one list a billion times
+// prints only as far as anyone could read.
+TEST(MemoryBudgetPrinting, APrintedFormOutsideARunIsCutShort) {
+    Value list = Value::new_list({Value(1)});
+    for (int i = 0; i < 30; ++i)
+        list = Value::new_list({list, list});
+    const std::string printed = printed_form(list);
+    EXPECT_LT(printed.size(), std::size_t{17} << 20);
+    EXPECT_NE(printed.find("…"), std::string::npos);
+    EXPECT_TRUE(printed.starts_with(std::string(31, '[') + "1], [1]], [[1], [1]]]"))
+        << printed.substr(0, 80);
 }
 
 // A million lists that hold themselves, each dropped by the next pass, fit in a budget that

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,7 +37,7 @@ constexpr std::string_view HELP =
     R"(VOK 命令行工具：在终端里运行和检查 VOK 程序（.okv 文件，第一行必须是 /being/）。
 
 用法:
-  vok run [--json] [--color=auto|always|never] 文件
+  vok run [--json] [--color=auto|always|never] [--memory 大小] 文件
   vok parse [--json] 文件
   vok --version
   vok --help
@@ -51,6 +54,8 @@ constexpr std::string_view HELP =
                   parse: {"errors": [...]} 或 {"statements": [...]}
                   run --json 时 input 的回答从标准输入逐行读取（读完后得到空文本）。
   --color=模式    auto（默认，输出到终端时才上色）、always（总是上色）、never（不上色）。
+  --memory 大小   run 时程序最多可用的内存，如 512M、2G（单位 K、M、G；默认 1G）。
+                  用超了就停止运行，报告“内存不足”。
   文件            程序文件路径；写 - 表示从标准输入读取程序。
 
 退出状态:
@@ -69,6 +74,7 @@ struct Options {
     std::string file;
     bool json = false;
     ColorMode color = ColorMode::automatic;
+    std::size_t memory = DEFAULT_MEMORY_BUDGET;
 };
 
 int usage_error(const std::string& message) {
@@ -83,6 +89,29 @@ std::optional<ColorMode> color_mode(std::string_view value) {
     return std::nullopt;
 }
 
+// A size such as 512M, 2G or 64K (a bare number counts bytes); nothing when it is not one.
+std::optional<std::size_t> memory_size(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 12) return std::nullopt;
+    std::string_view unit = text.substr(digits);
+    if (unit.size() == 2 && (unit[1] == 'B' || unit[1] == 'b')) unit.remove_suffix(1);
+    int shift = 0;
+    if (unit == "K" || unit == "k")
+        shift = 10;
+    else if (unit == "M" || unit == "m")
+        shift = 20;
+    else if (unit == "G" || unit == "g")
+        shift = 30;
+    else if (!unit.empty())
+        return std::nullopt;
+    const unsigned long long number = std::stoull(std::string(text.substr(0, digits)));
+    if (number == 0 || number > (std::numeric_limits<std::size_t>::max() >> shift))
+        return std::nullopt;
+    return static_cast<std::size_t>(number) << shift;
+}
+
 // Reads the options after the command; an error message when they make no sense.
 std::optional<std::string> read_options(const std::vector<std::string>& args, Options& options) {
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -94,6 +123,15 @@ std::optional<std::string> read_options(const std::vector<std::string>& args, Op
             if (!mode)
                 return "--color 只能是 auto、always 或 never，而不是 '" + arg.substr(8) + "'";
             options.color = *mode;
+        } else if ((arg == "--memory" || arg.starts_with("--memory=")) &&
+                   options.command == "run") {
+            const bool joined = arg != "--memory";
+            if (!joined && i + 1 == args.size()) return "--memory 后面要写大小，如 512M";
+            const std::string value = joined ? arg.substr(9) : args[++i];
+            auto size = memory_size(value);
+            if (!size)
+                return "--memory 的大小要写成数字加单位，如 512M 或 2G，而不是 '" + value + "'";
+            options.memory = *size;
         } else if (arg.size() > 1 && arg.front() == '-') {
             return "不认识的选项 '" + arg + "'";
         } else if (!options.file.empty()) {
@@ -182,12 +220,31 @@ void restore_stdout(int saved) {
     std::_Exit(status);
 }
 
+// The JSON of a run that filled its memory may not fit beside it. Then the object leaves out
+// the output, the stage and the variables, and says so: it stays one valid JSON object.
+void print_run_json(RunResults& results) {
+    try {
+        print_json(run_to_json(results));
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    results.output = {};
+    results.buttons = std::make_shared<List>();
+    results.moves = std::make_shared<List>();
+    results.popups = std::make_shared<List>();
+    results.env = std::make_shared<Dict>();
+    results.errors.push_back(
+        {-1, "内存不足：运行结果太大，无法写成 JSON（省略了输出、舞台和变量）"});
+    print_json(run_to_json(results));
+}
+
 int run_command(const Options& options, const std::string& source) {
     RunControl control;
     start_output_keeper();
     control.interrupt = &install_interrupt_handler();
     control.sleep = terminal_sleep(*control.interrupt);
     control.keep_output = options.json;  // the terminal shows each line as it is printed
+    control.memory_budget = options.memory;
     const bool color = !options.json && use_color(options.color);
     KeyCapture keys;
     control.callbacks = options.json ? json_callbacks() : terminal_callbacks(color);
@@ -200,7 +257,7 @@ int run_command(const Options& options, const std::string& source) {
     keys.stop();  // capture ends with the run, as in the workbench
     if (options.json) {
         restore_stdout(json_out);
-        print_json(run_to_json(results));
+        print_run_json(results);
     } else {
         print_stage_summary(results, color);
         print_diagnostics(results.errors);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "command.h"
 #include "process.h"
 
@@ -84,6 +86,10 @@ TEST(Console, UsageErrorsAndUnreadableFiles) {
     EXPECT_EQ(vok("fly").status, 2);
     EXPECT_EQ(vok("run").status, 2);
     EXPECT_EQ(vok("run --color=pink x.okv").status, 2);
+    EXPECT_EQ(vok("run --memory lots x.okv").status, 2);
+    EXPECT_EQ(vok("run --memory=0 x.okv").status, 2);
+    EXPECT_EQ(vok("run x.okv --memory").status, 2);
+    EXPECT_EQ(vok("parse --memory 1G x.okv").status, 2);
     const Command missing = vok("run /no/such/file.okv", "", true);
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.out.find("无法读取文件 '/no/such/file.okv'"), std::string::npos)
@@ -179,6 +185,23 @@ TEST(Console, JsonRunAndParse) {
     EXPECT_NE(run.out.find("\"text\": \"2\""), std::string::npos) << run.out;
     const Command parsed = vok("parse --json -", "/being/\nprint(\"a\" and b)\n");
     EXPECT_NE(parsed.out.find("\"concat\": [\n"), std::string::npos) << parsed.out;
+}
+
+// A program that outgrows its budget still gets its JSON object, with the one diagnostic.
+TEST(Console, OverTheMemoryBudgetJsonStaysValid) {
+    const std::string doubling = "/being/\ns = \"x\"\nfor(60):\n    s = s and s\n";
+    for (const char* option : {"--memory 16M", "--memory=16MB"}) {
+        const Command run = vok(std::string("run --json ") + option + " -", doubling);
+        EXPECT_EQ(run.status, 1);
+        const auto json = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << run.out.substr(0, 200);
+        ASSERT_EQ(json["errors"].size(), 1u);
+        EXPECT_EQ(json["errors"][0]["message"],
+                  "内存不足：文字太长，超过了这次运行可用的内存（16 MB）");
+    }
+    const Command plain = vok("run --memory 16M -", doubling, true);
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_NE(plain.out.find("内存不足：文字太长"), std::string::npos) << plain.out;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interpreter/host_calls.h"
+#include "model/memory_meter.h"
 #include "vok/run.h"
 
 namespace vok {
@@ -74,7 +75,8 @@ struct Exec {
           control(control_),
           host(std::move(host_)),
           lock_owner(control_.lock),
-          lock_ptr(control_.lock.get()) {}
+          lock_ptr(control_.lock.get()),
+          memory(control_.memory_budget) {}
 
     DictPtr env;
     Output& output;
@@ -114,6 +116,8 @@ struct Exec {
     // Changed only by shared_lock(), on the run's thread.
     RunLock lock_owner;
     std::recursive_mutex* lock_ptr;
+    // What the run has grown by, against its budget; charged on the run's thread only.
+    MemoryMeter memory;
 };
 
 // The statement's prepared form of type P, made by `make` on first use.

@@ -171,6 +171,7 @@ Computed joined_text(const PreparedAssign& p, const Dict& env) {
     std::size_t size = 0;
     for (std::size_t i = 0; i < parts.size(); ++i)
         if (parts[i]->is_text()) size += parts[i]->text().size();
+    charge_memory(size, Growth::text);
     std::string out;
     out.reserve(size);
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -187,12 +188,17 @@ bool append_in_place(const PreparedAssign& p, Dict& env, std::optional<std::stri
     if (!text) return false;
     SmallVector<const Value*, 8> parts;
     if ((error = joined_parts(p, env, 1, parts))) return true;
+    std::size_t size = text->size();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i]->is_text()) size += parts[i]->text().size();
+    if (size > text->capacity()) charge_memory(2 * size, Growth::text);  // the text doubles
     for (std::size_t i = 0; i < parts.size(); ++i)
         append_printed_form(*text, *parts[i]);
     return true;
 }
 
 Computed list_value(const PreparedAssign& p, const Dict& env) {
+    charge_memory(sizeof(List) + p.pieces.size() * sizeof(Value), Growth::list);
     List items;
     items.reserve(p.pieces.size());
     for (const Piece& piece : p.pieces) {

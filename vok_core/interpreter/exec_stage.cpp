@@ -13,6 +13,11 @@ namespace vok {
 
 namespace {
 
+// What a record takes, about: a mapping of its fields with their names and values.
+constexpr std::size_t BUTTON_RECORD_BYTES = 1536;
+constexpr std::size_t MOVE_RECORD_BYTES = 512;
+constexpr std::size_t POPUP_RECORD_BYTES = 384;
+
 // A whole number from a stored value, a fraction cut toward zero; `fallback` for the rest.
 Value whole_or(const Value& v, std::int64_t fallback) {
     if (v.is_whole()) return v;
@@ -50,6 +55,7 @@ Outcome declare(const Node& node, Exec& exec) {
     record->set("clickable", Value(truth(record->get("clickable", Value(true)))));
     record->set("body", Value(node.body()));
     record->set("touch", Value(node.touch() ? node.touch() : new_node_list()));
+    exec.memory.charge(BUTTON_RECORD_BYTES, Growth::button);
     auto guard = exec.lock();
     exec.buttons->emplace_back(record);
     if (exec.registry != exec.buttons) exec.registry->emplace_back(record);
@@ -105,6 +111,7 @@ Outcome move(const Node& node, Exec& exec) {
     glide->set("y", Value(y));
     glide->set("smooth", Value(true));
     glide->set("duration", node.get("duration"));
+    exec.memory.charge(MOVE_RECORD_BYTES, Growth::move);
     exec.moves->emplace_back(std::move(glide));
     return Outcome::ok();
 }
@@ -118,6 +125,7 @@ Outcome popup(const Node& node, Exec& exec) {
     } else {
         entry->set("action", Value("die"));
     }
+    exec.memory.charge(POPUP_RECORD_BYTES, Growth::popup);
     auto guard = exec.lock();
     exec.popups->emplace_back(std::move(entry));
     return Outcome::ok();

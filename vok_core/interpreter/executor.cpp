@@ -173,6 +173,7 @@ constexpr auto RULES =
 
 void _emit_output(std::string text, std::optional<int> color, Exec& exec) {
     if (exec.control.keep_output) {
+        exec.memory.charge(sizeof(OutputEntry) + text.size(), Growth::output);
         auto guard = exec.lock();
         exec.output.push_back({exec.host.print ? text : std::move(text), color});
     }

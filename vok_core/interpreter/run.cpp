@@ -6,6 +6,7 @@
 #include "interpreter/host_calls.h"
 #include "interpreter/stage_events.h"
 #include "model/list_cycles.h"
+#include "model/memory_meter.h"
 #include "model/messages.h"
 #include "vok/model.h"
 #include "vok/parser.h"
@@ -28,10 +29,16 @@ std::string describe(const std::exception_ptr& failure) {
     }
 }
 
-// Runs the statements; nothing thrown gets past this.
+// Runs the statements, charging the run's growth to its meter; nothing thrown gets past this.
+// Memory running out, by the budget or by the machine, ends the run with its own diagnostic.
 Outcome run_guarded(const NodeList& body, Exec& exec) {
+    MemoryScope metered(exec.memory);
     try {
         return _run_nodes(body, exec);
+    } catch (const MemoryExhausted& over) {
+        return Outcome::diagnostic(-1, msg::out_of_memory(over.grew, exec.memory.budget()));
+    } catch (const std::bad_alloc&) {
+        return Outcome::diagnostic(-1, std::string(msg::MACHINE_OUT_OF_MEMORY));
     } catch (...) {
         return Outcome::failure(describe(std::current_exception()));
     }
@@ -66,7 +73,11 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
                        std::make_shared<Dict>(),
                        std::make_shared<List>(),
                        std::make_shared<List>()};
-    ParseResult parsed = parse(code, {control.library_folders, control.interrupt});
+    ParseResult parsed = [&] {
+        MemoryMeter meter(control.memory_budget);
+        MemoryScope metered(meter);
+        return parse(code, {control.library_folders, control.interrupt});
+    }();
     if (!parsed.ok()) {
         results.errors = std::move(parsed.errors);
         return results;

@@ -2,6 +2,7 @@
 
 #include "interpreter/exec_rules.h"
 #include "model/list_cycles.h"
+#include "model/memory_meter.h"
 #include "model/messages.h"
 #include "model/number.h"
 #include "model/pattern.h"
@@ -99,8 +100,11 @@ std::optional<std::string> change_case(const Node& node, const std::string& name
 std::optional<std::string> append(const PreparedChange& p, Value& v, const Dict& env) {
     if (!v.is_list()) return msg::not_list_for_append(p.name);
     Value item = p.item.value(env);
+    List& items = v.list();
+    if (items.size() == items.capacity())
+        charge_memory((2 * items.capacity() + 1) * sizeof(Value), Growth::list);
     if (item.is_list()) note_list_in_list(v.list_ptr());
-    v.list().push_back(std::move(item));
+    items.push_back(std::move(item));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "libraries/library_fields.h"
 #include "libraries/python_plugin.h"
@@ -80,6 +81,8 @@ Outcome call_executor(const LibraryEntry& entry, const Node& node, Exec& exec, b
                            lock};
         LibResult result = entry.executor(call);
         return outcome_of(std::move(result), move_hook);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory ran out for the whole run, not for the library alone
     } catch (const std::exception& e) {
         // A library stopped by the user's interrupt ends the run as the interrupt it is.
         if (exec.interrupted()) return Outcome::interrupt();

@@ -1,5 +1,7 @@
 #include "model/list_cycles.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -9,32 +11,32 @@ namespace vok {
 
 namespace {
 
+// Fewest noted lists between two collections while a run goes on.
+constexpr std::size_t MIN_NOTES_BETWEEN_COLLECTIONS = 4096;
+
+struct CycleRegistry;
+void collect(CycleRegistry& registry);
+
 struct CycleRegistry {
     std::mutex mutex;
     std::vector<std::weak_ptr<List>> lists;
-    std::size_t kept_after_prune = 0;
+    std::size_t next_collection = MIN_NOTES_BETWEEN_COLLECTIONS;
     std::weak_ptr<List> last;  // a loop appends to one list again and again
 
     void note(const ListPtr& list) {
-        std::lock_guard lock(mutex);
-        if (last.lock() == list) return;
-        last = list;
-        lists.push_back(list);
-        if (lists.size() > 2 * kept_after_prune + 64) prune();
-    }
-    // Drops lists already freed, and repeats.
-    void prune() {
-        std::vector<std::weak_ptr<List>> kept;
-        std::unordered_map<const List*, bool> seen;
-        for (auto& weak : lists)
-            if (auto list = weak.lock(); list && seen.emplace(list.get(), true).second)
-                kept.push_back(std::move(weak));
-        lists = std::move(kept);
-        kept_after_prune = lists.size();
+        {
+            std::lock_guard lock(mutex);
+            if (last.lock() == list) return;
+            last = list;
+            lists.push_back(list);
+            if (lists.size() < next_collection) return;
+        }
+        collect(*this);
     }
 };
 
-// Every list reachable from the remembered ones, each once, with a reference of our own.
+// Every list reachable from the remembered ones, each once, with a reference of our own. The
+// remembered ones come first.
 struct ListGraph {
     std::vector<ListPtr> lists;
     std::unordered_map<const List*, std::size_t> index;
@@ -43,24 +45,24 @@ struct ListGraph {
         if (index.emplace(list.get(), lists.size()).second) lists.push_back(list);
     }
     void close() {  // breadth first, so that deep nesting needs no stack
-        for (std::size_t i = 0; i < lists.size(); ++i)
+        for (std::size_t i = 0; i < lists.size(); ++i) {
             for (const Value& item : *lists[i])
                 if (item.is_list()) add(item.list_ptr());
+        }
     }
 };
 
+bool holds_a_list(const List& list) {
+    for (const Value& item : list)
+        if (item.is_list()) return true;
+    return false;
+}
+
+// Which lists something outside the graph holds, directly or through other lists.
+//
 // Trial deletion: a list whose count is more than its references from the graph (and ours) is
-// held from outside, and so is all it reaches. The rest is garbage kept alive by its cycles:
-// emptying those lists frees them all.
-void collect(CycleRegistry& registry) {
-    ListGraph graph;
-    {
-        std::lock_guard lock(registry.mutex);
-        for (const auto& weak : registry.lists)
-            if (auto list = weak.lock()) graph.add(list);
-        registry.lists.clear();
-    }
-    graph.close();
+// held from outside, and so is all it reaches. The rest is garbage kept alive by its cycles.
+std::vector<char> held_lists(const ListGraph& graph) {
     const std::size_t n = graph.lists.size();
     std::vector<long> inside(n, 0);
     for (const ListPtr& list : graph.lists)
@@ -85,8 +87,40 @@ void collect(CycleRegistry& registry) {
             }
         }
     }
-    for (std::size_t i = 0; i < n; ++i)
-        if (!held[i]) graph.lists[i]->clear();
+    return held;
+}
+
+// Frees the garbage cycles among the remembered lists, and remembers again the ones still held
+// that could yet close a cycle. Runs on the thread that changes the lists, under the run's lock
+// when there is one, so no list changes meanwhile. The next collection waits for as many new
+// lists as this one's work, so collecting costs a few steps for each list noted.
+void collect(CycleRegistry& registry) {
+    ListGraph graph;
+    {
+        std::lock_guard lock(registry.mutex);
+        for (const auto& weak : registry.lists)
+            if (auto list = weak.lock()) graph.add(list);
+        registry.lists.clear();
+        registry.last.reset();
+    }
+    const std::size_t remembered = graph.lists.size();
+    graph.close();
+    const std::vector<char> held = held_lists(graph);
+    std::vector<std::weak_ptr<List>> kept;
+    for (std::size_t i = 0; i < remembered; ++i)
+        if (held[i] && holds_a_list(*graph.lists[i])) kept.push_back(graph.lists[i]);
+    std::size_t live_work = 0;  // what the next collection walks again, about
+    for (std::size_t i = 0; i < graph.lists.size(); ++i) {
+        if (held[i])
+            live_work += 1 + graph.lists[i]->size();
+        else
+            graph.lists[i]->clear();  // emptying them frees them all
+    }
+    std::lock_guard lock(registry.mutex);
+    registry.next_collection = kept.size() + registry.lists.size() +
+                               std::max(MIN_NOTES_BETWEEN_COLLECTIONS, live_work / 2);
+    registry.lists.insert(registry.lists.end(), std::make_move_iterator(kept.begin()),
+                          std::make_move_iterator(kept.end()));
 }
 
 struct EnvironmentDeleter {

@@ -3,8 +3,10 @@
 // Lists are shared by reference counts, and a list that holds itself, directly or through other
 // lists, keeps its own count above zero: it would never be freed. Every place that puts a list
 // into a list tells this module about the outer list; an environment made by `new_environment`
-// remembers those lists for the runs and handlers working on it, and when the environment goes
-// it frees each of them that nothing outside the remembered lists still reaches.
+// remembers those lists for the runs and handlers working on it. When as many lists have been
+// noted since as the last collection found still in use (and at least a few thousand), and when the
+// environment goes, it frees each of them that nothing outside the remembered lists still
+// reaches: a loop that makes a list hold itself on every pass stays in constant memory.
 #pragma once
 
 #include "vok/value.h"

@@ -1,6 +1,7 @@
 #include "model/messages.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace vok::msg {
 
@@ -134,6 +135,48 @@ std::string inline_unknown(std::string_view text) {
 }
 
 // --- Run entry ---------------------------------------------------------------------------
+
+namespace {
+
+std::string_view what_grew(Growth what) {
+    switch (what) {
+        case Growth::list:
+            return "列表太大";
+        case Growth::text:
+            return "文字太长";
+        case Growth::button:
+            return "按钮太多";
+        case Growth::popup:
+            return "弹窗太多";
+        case Growth::move:
+            return "滑动太多";
+        case Growth::output:
+            return "输出太多";
+        default:
+            return "程序用掉的内存太多";
+    }
+}
+
+// A size in the largest unit that shows it whole.
+std::string size_text(std::size_t bytes) {
+    static constexpr std::pair<std::size_t, std::string_view> UNITS[] = {
+        {std::size_t{1} << 30, " GB"},
+        {std::size_t{1} << 20, " MB"},
+        {std::size_t{1} << 10, " KB"}};
+    for (const auto& [unit, name] : UNITS)
+        if (bytes >= unit && bytes % unit == 0)
+            return cat({num(static_cast<long long>(bytes / unit)), name});
+    return cat({num(static_cast<long long>(bytes)), " 字节"});
+}
+
+}  // namespace
+
+std::string out_of_memory(Growth what, std::size_t budget) {
+    if (what == Growth::program)  // a parse alone is no run
+        return cat({"内存不足：程序太长，读入它要用的内存超过了上限（", size_text(budget), "）"});
+    return cat(
+        {"内存不足：", what_grew(what), "，超过了这次运行可用的内存（", size_text(budget), "）"});
+}
 
 std::string runtime_failure(std::string_view detail) {
     return compose(ERR_SIGNAL, cat({"运行时错误: ", detail}));

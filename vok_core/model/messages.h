@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/memory_meter.h"
 #include "vok/diagnostic.h"
 
 namespace vok::msg {
@@ -63,6 +64,11 @@ std::string inline_unknown(std::string_view text);
 inline constexpr std::string_view USER_INTERRUPT = "用户中断 (Ctrl+C)";
 // What ended a run that failed unexpectedly, when the failure has no words of its own.
 inline constexpr std::string_view OUT_OF_MEMORY = "内存不足，程序用掉的内存太多了";
+// A run (or a parse) that outgrew its memory budget of `budget` bytes; `what` grew last.
+std::string out_of_memory(Growth what, std::size_t budget);
+// A run whose memory ran out before its budget did: the machine had no more.
+inline constexpr std::string_view MACHINE_OUT_OF_MEMORY =
+    "内存不足：这台电脑没有更多的内存给程序用了";
 inline constexpr std::string_view UNKNOWN_FAILURE = "未知错误";
 std::string runtime_failure(std::string_view detail);
 

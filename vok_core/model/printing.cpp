@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/bigint.h"
+#include "model/memory_meter.h"
 #include "model/text.h"
 
 namespace vok {
@@ -222,6 +223,24 @@ class Printer {
     }
 
   private:
+    // A list that holds one list many times prints it each time: its text can outgrow memory
+    // although the list does not. The text is charged to the run each time it has doubled;
+    // outside a run (a host showing a variable) it is cut short at a size no one reads whole.
+    bool charge() {
+        if (cut_) return false;
+        charged_ = 2 * out_.size();
+        if (MemoryMeter* meter = active_memory_meter()) {
+            meter->charge(out_.size(), Growth::list);
+            return true;
+        }
+        if (out_.size() < UNMETERED_LIMIT) return true;
+        out_ += "…";
+        cut_ = true;
+        charged_ = 0;  // every list from here on is left out
+        return false;
+    }
+    static constexpr std::size_t UNMETERED_LIMIT = std::size_t{16} << 20;
+
     // A container already being printed further out (a list that holds itself) shows as
     // its cycle mark instead of recursing forever.
     bool enter(const void* container) {
@@ -232,6 +251,7 @@ class Printer {
     }
 
     void list(const List* items) {
+        if (out_.size() >= charged_ && !charge()) return;
         if (!enter(items)) {
             out_ += "[...]";
             return;
@@ -265,6 +285,8 @@ class Printer {
 
     std::string& out_;
     std::vector<const void*> open_;
+    std::size_t charged_ = std::size_t{1} << 16;  // the text's size at the next charge
+    bool cut_ = false;
 };
 
 }  // namespace

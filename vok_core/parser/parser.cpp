@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "libraries/library_registry.h"
+#include "model/memory_meter.h"
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
@@ -15,6 +16,7 @@
 #include "parser/comments.h"
 #include "parser/dispatch.h"
 #include "parser/inline_stmt.h"
+#include "vok/host.h"
 
 namespace vok {
 
@@ -167,12 +169,29 @@ ParseResult interrupted_parse() {
     return {nullptr, {{-1, std::string(msg::USER_INTERRUPT)}}};
 }
 
-}  // namespace
+// What a parse takes for each line that holds something, about: its place, its statement and
+// the statement's fields. Blank lines cost little.
+constexpr std::size_t BYTES_PER_LINE = 512;
+constexpr std::size_t BYTES_PER_BLANK_LINE = 48;
 
-ParseResult parse(std::string_view source, const ParseOptions& options) {
+// What parsing `source` will take, told before the work starts, so that a program far too long
+// for the budget is refused at once rather than after filling the memory.
+std::size_t expected_bytes(std::string_view source) {
+    std::size_t lines = 0;
+    std::size_t blank = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] != '\n') continue;
+        ++lines;
+        if (i + 1 < source.size() && (source[i + 1] == '\n' || source[i + 1] == '\r')) ++blank;
+    }
+    return 2 * source.size() + (lines - blank) * BYTES_PER_LINE + blank * BYTES_PER_BLANK_LINE;
+}
+
+ParseResult parse_source(std::string_view source, const ParseOptions& options) {
     // A library's parser running Python hears of the interrupt through its thread.
     const LibraryInterruptScope libraries(options.interrupt ? options.interrupt
                                                             : library_interrupt_flag());
+    charge_memory(expected_bytes(source), Growth::program);
     std::vector<Diagnostic> unclosed;
     ParseState state;
     state.options = &options;
@@ -197,6 +216,23 @@ ParseResult parse(std::string_view source, const ParseOptions& options) {
     if (!state.diagnostics.empty()) return sorted_failure(std::move(state.diagnostics));
     ParseResult program = build_program(state.flat, names);
     return interrupted(options.interrupt) ? interrupted_parse() : program;
+}
+
+}  // namespace
+
+// A program too long for memory is a diagnostic like any other. A parse outside a run has a
+// budget of its own.
+ParseResult parse(std::string_view source, const ParseOptions& options) {
+    std::optional<MemoryMeter> own_meter;
+    std::optional<MemoryScope> metered;
+    if (!active_memory_meter()) metered.emplace(own_meter.emplace(DEFAULT_MEMORY_BUDGET));
+    try {
+        return parse_source(source, options);
+    } catch (const MemoryExhausted& over) {
+        return {nullptr, {{-1, msg::out_of_memory(over.grew, active_memory_meter()->budget())}}};
+    } catch (const std::bad_alloc&) {
+        return {nullptr, {{-1, std::string(msg::MACHINE_OUT_OF_MEMORY)}}};
+    }
 }
 
 }  // namespace vok

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,6 +67,9 @@ struct HostCallbacks {
 // Recursive, so a library's Python code that a view access sets off may use views again.
 using RunLock = std::shared_ptr<std::recursive_mutex>;
 
+// What a run may take of the machine's memory unless its host says otherwise.
+inline constexpr std::size_t DEFAULT_MEMORY_BUDGET = std::size_t{1} << 30;
+
 // How a host steers a run beyond the program text.
 struct RunControl {
     HostCallbacks callbacks;
@@ -85,6 +89,9 @@ struct RunControl {
     // user library may block for tens of milliseconds, and the library then stays loaded for
     // the process, whichever folder it came from.
     std::vector<std::filesystem::path> library_folders;
+    // How many bytes the run (its parse included) may add to what the process holds in memory.
+    // Past it, the run ends with one diagnostic naming what grew; so does a failed allocation.
+    std::size_t memory_budget = DEFAULT_MEMORY_BUDGET;
 };
 
 struct RunResults {

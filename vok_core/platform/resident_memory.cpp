@@ -2,8 +2,9 @@
 
 #ifdef _WIN32
 #define PSAPI_VERSION 2  // GetProcessMemoryInfo from kernel32, without linking psapi
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs the types windows.h declares.
+#include <psapi.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>

@@ -96,12 +96,27 @@ TEST(MemoryBudgetPrinting, APrintedFormOutsideARunIsCutShort) {
         << printed.substr(0, 80);
 }
 
+// AddressSanitizer keeps freed memory in quarantine (256 MB by default), so the process grows
+// whether or not the lists are freed: there the budget leaves room for it, and the plain build's
+// run of these tests is what checks that cycles are freed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t QUARANTINE_ROOM = std::size_t{512} << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t QUARANTINE_ROOM = std::size_t{512} << 20;
+#else
+constexpr std::size_t QUARANTINE_ROOM = 0;
+#endif
+#else
+constexpr std::size_t QUARANTINE_ROOM = 0;
+#endif
+
 // A million lists that hold themselves, each dropped by the next pass, fit in a budget that
 // a tenth of them would fill if they were kept.
 TEST(ListCycles, SelfHoldingListsAreFreedDuringTheRun) {
     const RunResults r = run_with_budget(
         "for(1000):\n    for(1000):\n        C = [1]\n        /str/C/and/C\nprint(\"done\")\n",
-        std::size_t{16} << 20);
+        (std::size_t{16} << 20) + QUARANTINE_ROOM);
     EXPECT_EQ(errors_of(r), "");
     EXPECT_EQ(shown(r.output), "done");
 }
@@ -110,7 +125,8 @@ TEST(ListCycles, SelfHoldingListsAreFreedDuringTheRun) {
 TEST(ListCycles, HeldCyclesKeepTheirItems) {
     const RunResults r = run_with_budget(
         "K = []\nfor(2):\n  for(10000):\n    C = [1]\n    /str/C/and/C\n    D = [2]\n"
-        "    /str/D/and/D\n    /str/K/and/C\nE = [K]\n/str/K/and/E\n");
+        "    /str/D/and/D\n    /str/K/and/C\nE = [K]\n/str/K/and/E\n",
+        BUDGET + QUARANTINE_ROOM);
     ASSERT_EQ(errors_of(r), "");
     const Value* k = r.env->find("K");
     ASSERT_TRUE(k && k->is_list());

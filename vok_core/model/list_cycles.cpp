@@ -32,6 +32,11 @@ struct CycleRegistry {
             if (lists.size() < next_collection) return;
         }
         collect(*this);
+        // The list is noted as it takes a list in, which may happen just after this collection
+        // looked at it: it stays remembered, or the cycle it is about to close would be missed.
+        std::lock_guard lock(mutex);
+        lists.push_back(list);
+        last = list;
     }
 };
 

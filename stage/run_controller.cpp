@@ -45,8 +45,7 @@ std::vector<std::filesystem::path> library_folders(const QString& program_folder
 
 }  // namespace
 
-RunController::RunController(RunnerParts parts, QObject* parent)
-    : QObject(parent), parts_(parts) {
+RunController::RunController(RunnerParts parts, QObject* parent) : QObject(parent), parts_(parts) {
     connect(parts_.stage, &StageView::picture_failed, this,
             [this](const QString& notice) { parts_.output->_log(notice, "info"); });
 }
@@ -57,9 +56,7 @@ std::shared_ptr<RunLink> RunController::make_link() {
     auto link = std::make_shared<RunLink>(
         QPointer<QObject>(this),
         [output](std::vector<PrintedLine> lines) { output->append_printed(lines); },
-        [window](const QString& prompt) {
-            return dialogs().ask_text(window, INPUT_TITLE, prompt);
-        },
+        [window](const QString& prompt) { return dialogs().ask_text(window, INPUT_TITLE, prompt); },
         parts_.keys);
     std::erase_if(links_, [](const std::weak_ptr<RunLink>& l) { return l.expired(); });
     links_.push_back(link);
@@ -72,29 +69,28 @@ void RunController::set_running(bool running) {
     emit busy_changed(running);
 }
 
-void RunController::draw(const vok::List& records) {
+void RunController::draw_snapshot(vok::StageSnapshot snapshot) {
     StageScene scene;
     scene.picture_folder = picture_folder_;
-    if (kept_) {
-        kept_->with_lock([&](vok::Dict& env, vok::List&) {
-            vok::StageSnapshot snapshot = vok::read_stage(records, env);
-            scene.objects = std::move(snapshot.objects);
-            scene.botlight = snapshot.botlight;
-        });
-    } else {
-        scene.objects = vok::read_stage(records, vok::Dict()).objects;
-    }
+    scene.objects = std::move(snapshot.objects);
+    scene.botlight = snapshot.botlight;
     parts_.stage->render_bots(std::move(scene));
+}
+
+void RunController::draw(const vok::List& records) {
+    vok::StageSnapshot snapshot;
+    if (kept_) {
+        kept_->with_lock(
+            [&](vok::Dict& env, vok::List&) { snapshot = vok::read_stage(records, env); });
+    } else {
+        snapshot = vok::read_stage(records, vok::Dict());
+    }
+    draw_snapshot(std::move(snapshot));
 }
 
 void RunController::render_kept() {
     if (!kept_) return parts_.stage->clear_stage();
-    StageScene scene;
-    scene.picture_folder = picture_folder_;
-    vok::StageSnapshot snapshot = kept_->stage();
-    scene.objects = std::move(snapshot.objects);
-    scene.botlight = snapshot.botlight;
-    parts_.stage->render_bots(std::move(scene));
+    draw_snapshot(kept_->stage());
 }
 
 void RunController::run_code(const QString& source, const QString& program_folder) {
@@ -141,9 +137,8 @@ void RunController::write_diagnostics(const std::vector<vok::Diagnostic>& errors
     for (const vok::Diagnostic& error : errors) {
         QString message = QString::fromStdString(error.message);
         if (stopped_ && error.line <= 0 && message.startsWith("用户中断")) message = STOPPED;
-        const QString line = error.line > 0
-                                 ? QStringLiteral("[第 %1 行] %2").arg(error.line).arg(message)
-                                 : message;
+        const QString line =
+            error.line > 0 ? QStringLiteral("[第 %1 行] %2").arg(error.line).arg(message) : message;
         parts_.output->_log(line, "error");
     }
     parts_.output->_log(FAILED, "error");
@@ -170,15 +165,18 @@ void RunController::_finish_run(vok::RunResults results) {
         parts_.output->_log(SUCCEEDED, "success");
     }
     vok::StageSnapshot snapshot = kept_->stage(results.moves.get(), results.popups.get());
-    render_kept();
-    if (!snapshot.popups.empty()) emit popups_requested(snapshot.popups);
-    std::vector<vok::StageMove> glides = apply_instant_moves(snapshot.moves);
+    const std::vector<vok::StagePopup> popups = std::move(snapshot.popups);
+    const std::vector<vok::StageMove> moves = std::move(snapshot.moves);
+    draw_snapshot(std::move(snapshot));
+    if (!popups.empty()) emit popups_requested(popups);
+    std::vector<vok::StageMove> glides = apply_instant_moves(moves);
     if (!glides.empty()) emit glides_requested(glides);
 }
 
 std::vector<vok::StageMove> RunController::apply_instant_moves(
     const std::vector<vok::StageMove>& moves) {
     std::vector<vok::StageMove> glides;
+    bool moved = false;
     for (const vok::StageMove& move : moves) {
         if (move.smooth) {
             glides.push_back(move);
@@ -191,8 +189,10 @@ std::vector<vok::StageMove> RunController::apply_instant_moves(
                 record->set("y", vok::Value(static_cast<int>(std::lround(move.y))));
             }
         });
-        render_kept();
+        moved = true;
     }
+    // One redraw shows them all: nothing is painted between two moves of the same pass.
+    if (moved) render_kept();
     return glides;
 }
 

@@ -61,14 +61,15 @@ class RunController : public QObject {
     std::shared_ptr<RunLink> make_link();
     void set_running(bool running);
     void draw(const vok::List& records);
+    void draw_snapshot(vok::StageSnapshot snapshot);
     void write_diagnostics(const std::vector<vok::Diagnostic>& errors);
     std::vector<vok::StageMove> apply_instant_moves(const std::vector<vok::StageMove>& moves);
     void start_worker(std::string source, vok::RunControl control);
 
     RunnerParts parts_;
     bool running_ = false;  // a run (or a click handler) is in progress; interface thread only
-    std::shared_ptr<vok::KeptRun> kept_;  // interface thread only
-    std::shared_ptr<RunLink> active_;     // the link of the run in progress
+    std::shared_ptr<vok::KeptRun> kept_;         // interface thread only
+    std::shared_ptr<RunLink> active_;            // the link of the run in progress
     std::vector<std::weak_ptr<RunLink>> links_;  // every link a worker may still use
     QString picture_folder_;
     bool stopped_ = false;  // the user pressed stop during this run

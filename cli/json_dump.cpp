@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "json_stream.h"
 #include "vok/printing.h"
 #include "vok/stage.h"
 
@@ -110,29 +111,76 @@ Json popup_to_json(const StagePopup& popup) {
     return {{"action", "open"}, {"spec", std::move(spec)}};
 }
 
-void stage_to_json(const StageSnapshot& stage, Json& out) {
-    Json objects = Json::array();
-    for (const StageObject& object : stage.objects)
-        objects.push_back(object_to_json(object));
-    out["buttons"] = std::move(objects);
-    Json moves = Json::array();
-    for (const StageMove& move : stage.moves)
-        moves.push_back(move_to_json(move));
-    out["moves"] = std::move(moves);
-    Json popups = Json::array();
-    for (const StagePopup& popup : stage.popups)
-        popups.push_back(popup_to_json(popup));
-    out["popups"] = std::move(popups);
-}
+using EnvEntries = std::vector<std::pair<std::string, Json>>;
 
-Json env_to_json(const Dict& env, const ListPtr& buttons) {
-    Json out = Json::object();
+EnvEntries env_entries(const Dict& env, const ListPtr& buttons) {
+    EnvEntries out;
     env.for_each([&](const std::string& key, const Value& v) {
         if (v.is_list() && v.list_ptr() == buttons) return;  // the button list itself
         if (const char* kind = env_kind(v))
-            out[key] = {{"kind", kind}, {"printed", printed_form(v)}};
+            out.emplace_back(key, Json{{"kind", kind}, {"printed", printed_form(v)}});
     });
     return out;
+}
+
+// The text is moved, not copied: the output can be most of what the run was allowed.
+Json output_entry_json(OutputEntry&& entry) {
+    Json out = Json::object();
+    out["text"] = std::move(entry.text);
+    out["color"] = entry.color ? Json(*entry.color) : Json(nullptr);
+    return out;
+}
+
+// Hands out a vector's items one at a time, each turned into JSON by `to_json`.
+template <class Item, class ToJson>
+JsonObjectWriter::NextElement each_of(std::vector<Item>& items, ToJson to_json) {
+    return [&items, to_json, next = size_t{0}](Json& element) mutable {
+        if (next == items.size()) return false;
+        element = to_json(std::move(items[next++]));
+        return true;
+    };
+}
+
+// What a run's JSON needs from the values a library's thread may still change, read under
+// the run's lock; `stage` stays empty when it could not be read for lack of memory.
+struct RunLeftovers {
+    std::optional<StageSnapshot> stage;
+    EnvEntries env;
+    bool complete = true;
+};
+
+RunLeftovers read_leftovers(const RunResults& results) {
+    RunLeftovers out;
+    std::unique_lock<std::recursive_mutex> guard;
+    if (results.lock) guard = std::unique_lock(*results.lock);
+    try {
+        out.stage =
+            read_stage(*results.buttons, *results.env, results.moves.get(), results.popups.get());
+        out.env = env_entries(*results.env, results.buttons);
+    } catch (const std::bad_alloc&) {
+        out = RunLeftovers{};
+        out.complete = false;
+    }
+    return out;
+}
+
+std::string omission_message(bool output_lost, bool stage_lost) {
+    const std::string what = output_lost && stage_lost ? "输出、舞台和变量"
+                             : output_lost             ? "一部分输出"
+                                                       : "舞台和变量";
+    return "内存不足：运行结果太大，无法全部写成 JSON（省略了" + what + "）";
+}
+
+// Stops an array at the first element there is no memory for; `lost` then says so.
+JsonObjectWriter::NextElement until_out_of_memory(JsonObjectWriter::NextElement next, bool& lost) {
+    return [next = std::move(next), &lost](Json& element) {
+        try {
+            return next(element);
+        } catch (const std::bad_alloc&) {
+            lost = true;
+            return false;
+        }
+    };
 }
 
 }  // namespace
@@ -182,25 +230,48 @@ Json diagnostics_to_json(const std::vector<Diagnostic>& diagnostics) {
     return out;
 }
 
-Json parse_to_json(const ParseResult& parsed) {
-    if (!parsed.ok()) return {{"errors", diagnostics_to_json(parsed.errors)}};
-    return {{"statements", nodes_to_json(*parsed.statements)}};
+void write_parse_json(const ParseResult& parsed, std::ostream& out) {
+    JsonObjectWriter writer(out);
+    if (!parsed.ok()) {
+        writer.member("errors", diagnostics_to_json(parsed.errors));
+    } else {
+        const NodeList& statements = *parsed.statements;
+        writer.array_member("statements", [&, next = size_t{0}](Json& element) mutable {
+            if (next == statements.size()) return false;
+            element = node_to_json(*statements[next++]);
+            return true;
+        });
+    }
+    writer.close();
 }
 
-Json run_to_json(const RunResults& results) {
-    Json out = Json::object();
-    Json output = Json::array();
-    for (const OutputEntry& e : results.output)
-        output.push_back({{"text", e.text}, {"color", e.color ? Json(*e.color) : Json(nullptr)}});
-    out["output"] = std::move(output);
-    out["errors"] = diagnostics_to_json(results.errors);
-    // A library's own thread may still be changing what the run left.
-    std::unique_lock<std::recursive_mutex> guard;
-    if (results.lock) guard = std::unique_lock(*results.lock);
-    stage_to_json(
-        read_stage(*results.buttons, *results.env, results.moves.get(), results.popups.get()), out);
-    out["env"] = env_to_json(*results.env, results.buttons);
-    return out;
+bool write_run_json(RunResults& results, std::ostream& out) {
+    JsonObjectWriter writer(out);
+    bool output_lost = false;
+    writer.array_member(
+        "output", until_out_of_memory(each_of(results.output, output_entry_json), output_lost));
+    results.output = Output();  // gives the written entries' memory back before the stage is read
+    RunLeftovers left = read_leftovers(results);
+    std::vector<Diagnostic> errors = results.errors;  // the exit status is read from them later
+    if (output_lost || !left.complete)
+        errors.push_back({-1, omission_message(output_lost, !left.complete)});
+    writer.member("errors", diagnostics_to_json(errors));
+    bool stage_lost = false;
+    StageSnapshot stage = left.stage ? std::move(*left.stage) : StageSnapshot{};
+    writer.array_member("buttons",
+                        until_out_of_memory(each_of(stage.objects, object_to_json), stage_lost));
+    writer.array_member("moves",
+                        until_out_of_memory(each_of(stage.moves, move_to_json), stage_lost));
+    writer.array_member("popups",
+                        until_out_of_memory(each_of(stage.popups, popup_to_json), stage_lost));
+    writer.object_member("env", [&, next = size_t{0}](std::string& key, Json& value) mutable {
+        if (next == left.env.size()) return false;
+        key = std::move(left.env[next].first);
+        value = std::move(left.env[next++].second);
+        return true;
+    });
+    writer.close();
+    return !stage_lost;
 }
 
 }  // namespace vok::cli

@@ -1,19 +1,21 @@
 // The JSON forms of a run and of a parse, for tools and tests.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <ostream>
 
+#include "json_stream.h"
 #include "vok/parser.h"
 #include "vok/run.h"
 
 namespace vok::cli {
 
-using Json = nlohmann::ordered_json;
-
-// {"output", "errors", "buttons", "moves", "popups", "env"}.
-Json run_to_json(const RunResults& results);
-// {"errors": [...]} or {"statements": [...]}.
-Json parse_to_json(const ParseResult& parsed);
+// Writes {"output", "errors", "buttons", "moves", "popups", "env"}, a piece at a time so that
+// the result is never held twice. The printed entries are moved out of `results` as they are
+// written. A part there is no memory for is left out, and an error in the object says so
+// while it can; false when a part was lost after the errors were written.
+bool write_run_json(RunResults& results, std::ostream& out);
+// Writes {"errors": [...]} or {"statements": [...]}.
+void write_parse_json(const ParseResult& parsed, std::ostream& out);
 
 Json value_to_json(const Value& value);
 Json node_to_json(const Node& node);

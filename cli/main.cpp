@@ -180,10 +180,6 @@ void print_diagnostics(const std::vector<Diagnostic>& errors) {
         std::cerr << display_form(d) << '\n';
 }
 
-void print_json(const Json& json) {
-    write_line(json.dump(2, ' ', false), false);
-}
-
 void print_stage_summary(const RunResults& results, bool color) {
     const std::string summary =
         stage_summary(KeptRun(results).stage(results.moves.get(), results.popups.get()));
@@ -220,22 +216,10 @@ void restore_stdout(int saved) {
     std::_Exit(status);
 }
 
-// The JSON of a run that filled its memory may not fit beside it. Then the object leaves out
-// the output, the stage and the variables, and says so: it stays one valid JSON object.
 void print_run_json(RunResults& results) {
-    try {
-        print_json(run_to_json(results));
-        return;
-    } catch (const std::bad_alloc&) {
-    }
-    results.output = {};
-    results.buttons = std::make_shared<List>();
-    results.moves = std::make_shared<List>();
-    results.popups = std::make_shared<List>();
-    results.env = std::make_shared<Dict>();
-    results.errors.push_back(
-        {-1, "内存不足：运行结果太大，无法写成 JSON（省略了输出、舞台和变量）"});
-    print_json(run_to_json(results));
+    const bool complete = write_run_json(results, std::cout);
+    std::cout << '\n';
+    if (!complete) std::cerr << "vok: 内存不足：舞台太大，JSON 里只写出了一部分按钮、移动或弹窗\n";
 }
 
 int run_command(const Options& options, const std::string& source) {
@@ -270,7 +254,8 @@ int parse_command(const Options& options, const std::string& source) {
     parse_options.interrupt = &install_interrupt_handler();
     const ParseResult parsed = parse(source, parse_options);
     if (options.json) {
-        print_json(parse_to_json(parsed));
+        write_parse_json(parsed, std::cout);
+        std::cout << '\n';
     } else if (parsed.ok()) {
         std::cout << "语法检查通过：共 " << parsed.statements->size() << " 条顶层语句。\n";
     } else {

@@ -16,7 +16,9 @@ using vok::cli::JsonObjectWriter;
 std::string written_in_pieces(const Json& whole) {
     std::ostringstream out;
     JsonObjectWriter writer(out);
-    for (const auto& [key, value] : whole.items()) {
+    for (const auto& item : whole.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
         if (value.is_array()) {
             writer.array_member(key, [&, next = size_t{0}](Json& element) mutable {
                 if (next == value.size()) return false;

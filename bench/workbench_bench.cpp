@@ -1,5 +1,6 @@
-// The workbench's speed: redrawing a stage of 500 objects (a glide redraws it every 20 ms) and
-// start-up to the first painted window. Each reports its ratio to its budget.
+// The workbench's speed: redrawing a stage of 500 objects (a glide redraws it every 20 ms), a
+// stage's first drawing, and start-up to the first painted window. Each reports its ratio to its
+// budget.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,11 +21,12 @@ namespace {
 
 constexpr double REDRAW_BUDGET_MS = 5.0;
 constexpr double STARTUP_BUDGET_MS = 1000.0;
+constexpr double FIRST_DRAWING_BUDGET_MS = 250.0;
 constexpr int OBJECTS = 500;
 
-vok::stage::StageScene scene(int frame) {
+vok::stage::StageScene scene(int frame, int objects = OBJECTS) {
     vok::stage::StageScene scene;
-    for (int i = 0; i < OBJECTS; ++i) {
+    for (int i = 0; i < objects; ++i) {
         vok::StageObject o;
         o.name = "bot" + std::to_string(i);
         o.caption = "按钮 " + std::to_string(i);
@@ -50,10 +52,28 @@ void BM_RenderBots500(benchmark::State& state) {
     view.show();
     redraw(view, 0);
     int frame = 0;
-    for (auto _ : state) redraw(view, moving ? ++frame : 0);
+    for (auto _ : state)
+        redraw(view, moving ? ++frame : 0);
     state.SetLabel(moving ? "every object moves" : "nothing changed");
 }
 BENCHMARK(BM_RenderBots500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A stage's first drawing, when every object needs its button made: the fullest stage drawn
+// must still come up without a noticeable wait.
+void BM_FirstDrawing(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        vok::stage::StageView view;
+        view.resize(480, 360);
+        view.show();
+        view.render_bots(scene(0, objects));
+        view.repaint();
+    }
+}
+BENCHMARK(BM_FirstDrawing)
+    ->Arg(OBJECTS)
+    ->Arg(vok::stage::StageView::MOST_DRAWN)
+    ->Unit(benchmark::kMillisecond);
 
 // The plain way, for comparison: every redraw destroys every button and makes it anew, each
 // with its own style sheet.
@@ -101,14 +121,22 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
         vok::editor::VOKEditor window;
         window.installEventFilter(&watcher);
         window.run();
-        while (!watcher.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!watcher.painted)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         state.PauseTiming();
-        while (window.runner->_running()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (window.runner->_running())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+double budget_of(const std::string& benchmark) {
+    if (benchmark.find("Startup") != std::string::npos) return STARTUP_BUDGET_MS;
+    if (benchmark.find("FirstDrawing") != std::string::npos) return FIRST_DRAWING_BUDGET_MS;
+    return REDRAW_BUDGET_MS;
+}
 
 // Prints each result's ratio to its budget beside Google Benchmark's own table.
 class BudgetReporter : public benchmark::ConsoleReporter {
@@ -117,10 +145,9 @@ class BudgetReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const double ms = run.GetAdjustedRealTime();  // in the benchmark's unit, ms
-            const bool startup = run.benchmark_name().find("Startup") != std::string::npos;
-            const double budget = startup ? STARTUP_BUDGET_MS : REDRAW_BUDGET_MS;
-            GetOutputStream() << "  " << run.benchmark_name() << ": " << ms << " ms = "
-                              << ms / budget << " of its " << budget << " ms budget\n";
+            const double budget = budget_of(run.benchmark_name());
+            GetOutputStream() << "  " << run.benchmark_name() << ": " << ms
+                              << " ms = " << ms / budget << " of its " << budget << " ms budget\n";
         }
     }
 };

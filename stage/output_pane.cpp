@@ -35,6 +35,7 @@ OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFont(ui_font(10));
     setFrameShape(QFrame::NoFrame);
+    setMaximumBlockCount(LINES_KEPT);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setStyleSheet("QPlainTextEdit { background: #1a1a2e; color: #d4d4d4; border: none; }");
@@ -43,7 +44,9 @@ OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QColor OutputPane::tag_color(const QString& tag) { return tag_colors().value(tag, PANE_TEXT); }
+QColor OutputPane::tag_color(const QString& tag) {
+    return tag_colors().value(tag, PANE_TEXT);
+}
 
 void OutputPane::insert_line(QTextCursor& cursor, const QString& text, const QString& tag) {
     QTextCharFormat format;
@@ -76,7 +79,11 @@ void OutputPane::append_printed(const std::vector<PrintedLine>& lines) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
-    for (const PrintedLine& line : lines) insert_line(cursor, line.text, tag_of(line.color));
+    // Lines the pane would drop at once are not laid out at all.
+    const auto kept = static_cast<std::size_t>(LINES_KEPT);
+    const std::size_t first = lines.size() > kept ? lines.size() - kept : 0;
+    for (std::size_t i = first; i < lines.size(); ++i)
+        insert_line(cursor, lines[i].text, tag_of(lines[i].color));
     cursor.endEditBlock();
     scroll_to_end();
 }

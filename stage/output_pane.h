@@ -15,6 +15,10 @@ struct PrintedLine {
 class OutputPane : public QPlainTextEdit {
     Q_OBJECT
   public:
+    // The pane keeps this many lines, dropping the oldest, as a terminal's scroll-back does: a
+    // program printing in an endless loop would otherwise fill the memory and stall the window.
+    static constexpr int LINES_KEPT = 10000;
+
     explicit OutputPane(QWidget* parent = nullptr);
 
     // One status line in a named style: "error", "success", "info" or "c30".."c37"; no tag or

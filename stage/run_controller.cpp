@@ -48,6 +48,13 @@ std::vector<std::filesystem::path> library_folders(const QString& program_folder
 RunController::RunController(RunnerParts parts, QObject* parent) : QObject(parent), parts_(parts) {
     connect(parts_.stage, &StageView::picture_failed, this,
             [this](const QString& notice) { parts_.output->_log(notice, "info"); });
+    connect(parts_.stage, &StageView::objects_left_out, this, [this](qsizetype total) {
+        if (std::exchange(crowd_noted_, true)) return;  // once a run, not at every drawing
+        parts_.output->_log(QStringLiteral("舞台上的对象太多（%1 个），只画出了最上面的 %2 个")
+                                .arg(total)
+                                .arg(StageView::MOST_DRAWN),
+                            "info");
+    });
 }
 
 std::shared_ptr<RunLink> RunController::make_link() {
@@ -98,6 +105,7 @@ void RunController::run_code(const QString& source, const QString& program_folde
     const std::string text = source.toStdString();
     picture_folder_ = program_folder.isEmpty() ? QDir::currentPath() : program_folder;
     parts_.output->clear_pane();
+    crowd_noted_ = false;
     parts_.stage->clear_stage();
     const auto folders = library_folders(program_folder);
     vok::ListPtr preliminary = _get_initial_buttons(text, folders);

@@ -72,7 +72,8 @@ class RunController : public QObject {
     std::shared_ptr<RunLink> active_;            // the link of the run in progress
     std::vector<std::weak_ptr<RunLink>> links_;  // every link a worker may still use
     QString picture_folder_;
-    bool stopped_ = false;  // the user pressed stop during this run
+    bool stopped_ = false;      // the user pressed stop during this run
+    bool crowd_noted_ = false;  // the pane said this run's stage has too many objects
 };
 
 }  // namespace vok::stage

@@ -23,6 +23,7 @@ struct Answer {
 };
 
 constexpr std::chrono::milliseconds INTERRUPT_CHECK{100};
+constexpr auto LINES_WAITING = static_cast<std::size_t>(OutputPane::LINES_KEPT);
 
 }  // namespace
 
@@ -51,6 +52,12 @@ void RunLink::_live_output(const std::string& text, std::optional<int> color) {
     {
         std::lock_guard lock(lines_mutex_);
         first = pending_lines_.empty();
+        // A window that cannot keep up with the program must not make the program's lines pile
+        // up: of those waiting, only the ones the pane would keep are worth keeping.
+        if (pending_lines_.size() >= 2 * LINES_WAITING) {
+            pending_lines_.erase(pending_lines_.begin(),
+                                 pending_lines_.end() - static_cast<std::ptrdiff_t>(LINES_WAITING));
+        }
         pending_lines_.push_back({QString::fromStdString(text), color});
     }
     // Lines that come while a drain is already on its way ride along with it, so a program
@@ -64,6 +71,10 @@ void RunLink::_live_output(const std::string& text, std::optional<int> color) {
 
 std::vector<PrintedLine> RunLink::take_lines() {
     std::lock_guard lock(lines_mutex_);
+    if (pending_lines_.size() > LINES_WAITING) {
+        pending_lines_.erase(pending_lines_.begin(),
+                             pending_lines_.end() - static_cast<std::ptrdiff_t>(LINES_WAITING));
+    }
     return std::exchange(pending_lines_, {});
 }
 

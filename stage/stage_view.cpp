@@ -1,6 +1,7 @@
 #include "stage/stage_view.h"
 
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 #include "stage/pictures/picture_loader.h"
@@ -71,37 +72,53 @@ void StageView::render_bots(StageScene scene) {
     if (!has_room()) {
         waiting_ = std::move(scene);
     } else {
+        const auto visible = static_cast<std::size_t>(std::count_if(
+            scene.objects.begin(), scene.objects.end(), [](const auto& o) { return !o.hidden; }));
+        std::size_t to_skip = visible > MOST_DRAWN ? visible - MOST_DRAWN : 0;
+        if (to_skip > 0) emit objects_left_out(static_cast<qsizetype>(visible));
         for (const vok::StageObject& object : scene.objects) {
             if (object.hidden) continue;
-            const QString name = QString::fromStdString(object.name);
-            QPixmap picture;
-            if (object.image) {
-                const QString image = QString::fromStdString(*object.image);
-                PictureResult loaded = _load_button_image(image, scene.picture_folder);
-                if (loaded.ok()) {
-                    picture = loaded.picture;
-                } else {
-                    emit picture_failed(picture_notice(name, image, loaded.error));
-                }
+            if (to_skip > 0) {
+                --to_skip;
+                continue;
             }
-            StageButton* button = button_at(used++);
-            button->object_name = name;
-            button->stage_x = object.x;
-            button->stage_y = object.y;
-            button->set_look(look_of(object, scene.botlight, picture));
-            place(*button);
-            button->setVisible(true);
-            bot_widgets_.insert(name, button);
+            draw_object(object, scene, *button_at(used++));
         }
     }
-    for (std::size_t i = used; i < shown_; ++i) buttons_[i]->setVisible(false);
+    for (std::size_t i = used; i < shown_; ++i)
+        buttons_[i]->setVisible(false);
     shown_ = used;
 }
 
-void StageView::clear_stage() { render_bots({}); }
+void StageView::draw_object(const vok::StageObject& object, const StageScene& scene,
+                            StageButton& button) {
+    const QString name = QString::fromStdString(object.name);
+    QPixmap picture;
+    if (object.image) {
+        const QString image = QString::fromStdString(*object.image);
+        PictureResult loaded = _load_button_image(image, scene.picture_folder);
+        if (loaded.ok()) {
+            picture = loaded.picture;
+        } else {
+            emit picture_failed(picture_notice(name, image, loaded.error));
+        }
+    }
+    button.object_name = name;
+    button.stage_x = object.x;
+    button.stage_y = object.y;
+    button.set_look(look_of(object, scene.botlight, picture));
+    place(button);
+    button.setVisible(true);
+    bot_widgets_.insert(name, &button);
+}
+
+void StageView::clear_stage() {
+    render_bots({});
+}
 
 void StageView::place_all() {
-    for (std::size_t i = 0; i < shown_; ++i) place(*buttons_[i]);
+    for (std::size_t i = 0; i < shown_; ++i)
+        place(*buttons_[i]);
 }
 
 void StageView::resizeEvent(QResizeEvent* event) {

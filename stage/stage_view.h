@@ -25,6 +25,11 @@ struct StageScene {
 class StageView : public QWidget {
     Q_OBJECT
   public:
+    // A drawing shows at most this many objects, the topmost: more cannot be told apart on a
+    // 480 × 360 stage, and each costs a button, so a program making buttons in a loop would
+    // otherwise stall the window for minutes.
+    static constexpr std::size_t MOST_DRAWN = 2000;
+
     explicit StageView(QWidget* parent = nullptr);
 
     // Redraws the stage from `scene`. Buttons are reused from the last drawing and only what
@@ -43,6 +48,8 @@ class StageView : public QWidget {
   signals:
     // A picture could not be shown; the notice is for the output pane.
     void picture_failed(const QString& notice);
+    // A drawing left out the `total - MOST_DRAWN` lowest of its `total` visible objects.
+    void objects_left_out(qsizetype total);
     // A clickable object was pressed; `x` and `y` are where it stood when drawn.
     void bot_clicked(const QString& name, double x, double y);
 
@@ -52,6 +59,7 @@ class StageView : public QWidget {
 
   private:
     StageButton* button_at(std::size_t index);
+    void draw_object(const vok::StageObject& object, const StageScene& scene, StageButton& button);
     void place(StageButton& button) const;
     void place_all();
     bool has_room() const;

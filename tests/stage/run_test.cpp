@@ -54,6 +54,8 @@ class Run : public QObject {
     void diagnosticsWithTheirLines();
     void diagnosticWithoutLineHasNoPrefix();
     void liveLinesPrecedeTheFinalLines();
+    void aFloodKeepsTheNewestLinesInOrder();
+    void aCrowdedStageIsNotedOnce();
     void busyNoticeAndStopControl();
     void preliminaryButtonsShowAtOnce();
     void programWithDiagnosticsDrawsNothing();
@@ -76,15 +78,33 @@ void Run::printedLinesInTheirColours_data() {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("no colour") << "print(\"plain\")" << "plain" << "#d4d4d4";
-    QTest::newRow("30") << "print(\"grey\")c=30" << "grey" << "#c0c0c0";
-    QTest::newRow("31") << "print(\"red\")c=31" << "red" << "#f44747";
-    QTest::newRow("32") << "print(\"green\")c=32" << "green" << "#6a9955";
-    QTest::newRow("33") << "print(\"yellow\")c=33" << "yellow" << "#dcdcaa";
-    QTest::newRow("34") << "print(\"blue\")c=34" << "blue" << "#569cd6";
-    QTest::newRow("35") << "print(\"purple\")c=35" << "purple" << "#c586c0";
-    QTest::newRow("36") << "print(\"cyan\")c=36" << "cyan" << "#4ec9b0";
-    QTest::newRow("37") << "print(\"white\")c=37" << "white" << "#c0c0c0";
+    QTest::newRow("no colour") << "print(\"plain\")"
+                               << "plain"
+                               << "#d4d4d4";
+    QTest::newRow("30") << "print(\"grey\")c=30"
+                        << "grey"
+                        << "#c0c0c0";
+    QTest::newRow("31") << "print(\"red\")c=31"
+                        << "red"
+                        << "#f44747";
+    QTest::newRow("32") << "print(\"green\")c=32"
+                        << "green"
+                        << "#6a9955";
+    QTest::newRow("33") << "print(\"yellow\")c=33"
+                        << "yellow"
+                        << "#dcdcaa";
+    QTest::newRow("34") << "print(\"blue\")c=34"
+                        << "blue"
+                        << "#569cd6";
+    QTest::newRow("35") << "print(\"purple\")c=35"
+                        << "purple"
+                        << "#c586c0";
+    QTest::newRow("36") << "print(\"cyan\")c=36"
+                        << "cyan"
+                        << "#4ec9b0";
+    QTest::newRow("37") << "print(\"white\")c=37"
+                        << "white"
+                        << "#c0c0c0";
 }
 
 void Run::printedLinesInTheirColours() {
@@ -128,6 +148,29 @@ void Run::liveLinesPrecedeTheFinalLines() {
     QCOMPARE(lines.count("line"), 500);
     QCOMPARE(lines.at(501), QString("last"));
     QCOMPARE(lines.mid(502), QStringList({"", "✓ 程序运行完毕", "", "✅ 运行成功"}));
+}
+
+void Run::aFloodKeepsTheNewestLinesInOrder() {
+    Bench bench;
+    QVERIFY(
+        bench.run("/being/\nn = 0\nfor(30):\n    for(1000):\n        n = n + 1\n"
+                  "        print(n)\nprint(\"last\")"));
+    const QStringList lines = bench.lines();
+    QCOMPARE(lines.size(), vok::stage::OutputPane::LINES_KEPT);
+    QCOMPARE(lines.mid(lines.size() - 5),
+             QStringList({"last", "", "✓ 程序运行完毕", "", "✅ 运行成功"}));
+    const QStringList numbers = lines.mid(0, lines.size() - 5);
+    QCOMPARE(numbers.last(), QString("30000"));
+    for (qsizetype i = 1; i < numbers.size(); ++i)
+        QCOMPARE(numbers[i].toInt(), numbers[i - 1].toInt() + 1);
+}
+
+void Run::aCrowdedStageIsNotedOnce() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\nfor(3):\n    for(1000):\n        /bot/b/txt/\"x\""));
+    QCOMPARE(bench.lines().count("舞台上的对象太多（3000 个），只画出了最上面的 2000 个"), 1);
+    bench.runner.render_kept();
+    QCOMPARE(bench.lines().count("舞台上的对象太多（3000 个），只画出了最上面的 2000 个"), 1);
 }
 
 void Run::busyNoticeAndStopControl() {
@@ -182,7 +225,8 @@ void Run::inputDialog() {
     QFETCH(QString, shown);
     Bench bench;
     if (answered) bench.dialogs.answer = "小明";
-    QVERIFY(bench.run("/being/\nname = input(\"你叫什么名字?\")\nprint(\"你好，\" and name and \"!\")"));
+    QVERIFY(bench.run(
+        "/being/\nname = input(\"你叫什么名字?\")\nprint(\"你好，\" and name and \"!\")"));
     QCOMPARE(bench.dialogs.asked, QStringList{"VOK 输入|你叫什么名字?"});
     QCOMPARE(bench.lines().at(1), shown);
 }
@@ -201,15 +245,17 @@ void Run::stageAfterTheRunFollowsInstantMoves() {
     QVERIFY(drawn.contains("a"));
     const QPointF at = bench.stage->to_pixels(100, -90);
     const QRect g = drawn.value("a")->geometry();
-    QVERIFY((QPoint(g.x() + g.width() / 2, g.y() + g.height() / 2) - at.toPoint())
-                .manhattanLength() <= 1);
+    QVERIFY(
+        (QPoint(g.x() + g.width() / 2, g.y() + g.height() / 2) - at.toPoint()).manhattanLength() <=
+        1);
 }
 
 void Run::shippedMoveLibraryMovesAsTheLanguageDoes() {
     Bench bench;
     QSignalSpy glides(&bench.runner, &RunController::glides_requested);
-    QVERIFY(bench.run("/being/\nimport move\nimport sm\nsteps = 30\n"
-                      "/bot/a/txt/\"A\"\n/m/a/x=999/y=steps\nsm:/m/a/x=-5/y=7\nwait(0.5)"));
+    QVERIFY(
+        bench.run("/being/\nimport move\nimport sm\nsteps = 30\n"
+                  "/bot/a/txt/\"A\"\n/m/a/x=999/y=steps\nsm:/m/a/x=-5/y=7\nwait(0.5)"));
     QCOMPARE(bench.lines().last(), QString("✅ 运行成功"));
     bench.runner.kept()->with_lock([](vok::Dict&, vok::List& buttons) {
         const vok::Dict& a = buttons.at(0).dict();

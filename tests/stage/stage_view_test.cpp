@@ -13,7 +13,7 @@ using vok::stage::StageView;
 
 namespace {
 
-vok::StageObject object(const char* name, double x, double y, int color = 32) {
+vok::StageObject object(const std::string& name, double x, double y, int color = 32) {
     vok::StageObject o;
     o.name = name;
     o.caption = name;
@@ -51,22 +51,33 @@ class Stage : public QObject {
     void redrawReusesButtons();
     void failedPictureIsReportedAndTextShown();
     void tinyCanvasDrawsOnceItHasRoom();
+    void aCrowdShowsItsTopmostObjects();
 };
 
 void Stage::colours_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("pressed");
-    QTest::newRow("30") << 30 << "#3a3a3a" << "#6b6b6b";
-    QTest::newRow("31") << 31 << "#d84040" << "#e16f6f";
-    QTest::newRow("32") << 32 << "#0e7a30" << "#4a9b63";
-    QTest::newRow("33") << 33 << "#c9a227" << "#d6b95d";
-    QTest::newRow("34") << 34 << "#2a5db0" << "#5f85c3";
-    QTest::newRow("35") << 35 << "#8e44ad" << "#aa72c1";
-    QTest::newRow("36") << 36 << "#1f8a8a" << "#57a7a7";
-    QTest::newRow("37") << 37 << "#5a5a5a" << "#838383";
-    QTest::newRow("out of range") << 99 << "#0e7a30" << "#4a9b63";
-    QTest::newRow("below range") << 29 << "#0e7a30" << "#4a9b63";
+    QTest::newRow("30") << 30 << "#3a3a3a"
+                        << "#6b6b6b";
+    QTest::newRow("31") << 31 << "#d84040"
+                        << "#e16f6f";
+    QTest::newRow("32") << 32 << "#0e7a30"
+                        << "#4a9b63";
+    QTest::newRow("33") << 33 << "#c9a227"
+                        << "#d6b95d";
+    QTest::newRow("34") << 34 << "#2a5db0"
+                        << "#5f85c3";
+    QTest::newRow("35") << 35 << "#8e44ad"
+                        << "#aa72c1";
+    QTest::newRow("36") << 36 << "#1f8a8a"
+                        << "#57a7a7";
+    QTest::newRow("37") << 37 << "#5a5a5a"
+                        << "#838383";
+    QTest::newRow("out of range") << 99 << "#0e7a30"
+                                  << "#4a9b63";
+    QTest::newRow("below range") << 29 << "#0e7a30"
+                                 << "#4a9b63";
 }
 
 void Stage::colours() {
@@ -150,8 +161,7 @@ void Stage::resizePlacesObjectsAnew() {
     view.show();
     view.render_bots(scene_of({object("a", 100, 0)}));
     view.resize(960, 360);
-    QVERIFY((centre_of(*view._bot_widgets().value("a")) - QPoint(680, 180)).manhattanLength() <=
-            1);
+    QVERIFY((centre_of(*view._bot_widgets().value("a")) - QPoint(680, 180)).manhattanLength() <= 1);
 }
 
 void Stage::redrawReusesButtons() {
@@ -165,7 +175,8 @@ void Stage::redrawReusesButtons() {
     QCOMPARE(view._bot_widgets().size(), 1);
     QCOMPARE(view.findChildren<StageButton*>().size(), 2);
     int visible = 0;
-    for (StageButton* button : view.findChildren<StageButton*>()) visible += button->isVisibleTo(&view);
+    for (StageButton* button : view.findChildren<StageButton*>())
+        visible += button->isVisibleTo(&view);
     QCOMPARE(visible, 1);
 }
 
@@ -200,3 +211,27 @@ void Stage::tinyCanvasDrawsOnceItHasRoom() {
 
 QTEST_MAIN(Stage)
 #include "stage_view_test.moc"
+
+void Stage::aCrowdShowsItsTopmostObjects() {
+    StageView view;
+    view.resize(480, 360);
+    QSignalSpy left_out(&view, &StageView::objects_left_out);
+    const std::size_t visible = StageView::MOST_DRAWN + 3;
+    std::vector<vok::StageObject> crowd;
+    vok::StageObject hidden = object("ghost", 0, 0);
+    hidden.hidden = true;
+    crowd.push_back(hidden);
+    for (std::size_t i = 0; i < visible; ++i)
+        crowd.push_back(object(QStringLiteral("o%1").arg(i).toStdString(), 0, 0));
+    view.render_bots(scene_of(std::move(crowd)));
+
+    QCOMPARE(std::size_t(view._bot_widgets().size()), StageView::MOST_DRAWN);
+    QVERIFY2(!view._bot_widgets().contains("o2"), "the lowest objects are left out");
+    QVERIFY(view._bot_widgets().contains("o3"));
+    QVERIFY(view._bot_widgets().contains(QStringLiteral("o%1").arg(visible - 1)));
+    QCOMPARE(left_out.count(), 1);
+    QCOMPARE(left_out.at(0).at(0).value<qsizetype>(), qsizetype(visible));
+    view.render_bots(scene_of({object("a", 0, 0)}));
+    QCOMPARE(view._bot_widgets().keys(), QList<QString>{"a"});
+    QCOMPARE(left_out.count(), 1);
+}

@@ -28,7 +28,37 @@ QString tag_of(std::optional<int> color) {
     return color && *color != 0 ? QStringLiteral("c%1").arg(*color) : QString();
 }
 
+QString too_long_note(qsizetype chars) {
+    return QStringLiteral("…（这一行太长了，共 %1 个字，这里只显示前 %2 个）")
+        .arg(chars)
+        .arg(OutputPane::LINE_CHARS_SHOWN);
+}
+
+bool continues_a_character(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 }  // namespace
+
+QString OutputPane::shown_line(std::string_view utf8) {
+    // A line of no more bytes than the limit has no more characters either.
+    if (utf8.size() <= static_cast<std::size_t>(LINE_CHARS_SHOWN)) return QString::fromUtf8(utf8);
+    qsizetype chars = 0;
+    std::size_t cut = utf8.size();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (continues_a_character(utf8[i])) continue;
+        if (chars == LINE_CHARS_SHOWN) cut = i;
+        ++chars;
+    }
+    if (chars <= LINE_CHARS_SHOWN) return QString::fromUtf8(utf8);
+    return QString::fromUtf8(utf8.substr(0, cut)) + too_long_note(chars);
+}
+
+QString OutputPane::shown_line(const QString& text) {
+    if (text.size() <= LINE_CHARS_SHOWN) return text;
+    const QByteArray utf8 = text.toUtf8();
+    return shown_line(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
 
 OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
@@ -42,6 +72,14 @@ OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent) {
     const int margins = 2 * static_cast<int>(document()->documentMargin());
     setFixedHeight(fontMetrics().lineSpacing() * LINES_HIGH + margins);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A long wrapped line is laid out after it is added, which lengthens the scroll range
+    // once more: a pane that was showing its end keeps showing it.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { at_end_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (at_end_) bar->setValue(maximum);
+    });
 }
 
 QColor OutputPane::tag_color(const QString& tag) {
@@ -66,7 +104,7 @@ void OutputPane::clear_pane() {
 void OutputPane::_log(const QString& text, const QString& tag) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    insert_line(cursor, text, tag);
+    insert_line(cursor, shown_line(text), tag);
     scroll_to_end();
 }
 
@@ -91,6 +129,7 @@ void OutputPane::append_printed(const std::vector<PrintedLine>& lines) {
 void OutputPane::scroll_to_end() {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+    at_end_ = true;
 }
 
 }  // namespace vok::stage

@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vok::stage {
@@ -18,6 +19,14 @@ class OutputPane : public QPlainTextEdit {
     // The pane keeps this many lines, dropping the oldest, as a terminal's scroll-back does: a
     // program printing in an endless loop would otherwise fill the memory and stall the window.
     static constexpr int LINES_KEPT = 10000;
+    // A longer line is cut there, with a note of its length: laying out one line of millions
+    // of characters would freeze the window, and nobody reads past the first screenfuls.
+    static constexpr qsizetype LINE_CHARS_SHOWN = 10000;
+
+    // A line as the pane shows it, cut when too long. Any thread (workers cut their lines
+    // before they are converted whole).
+    static QString shown_line(std::string_view utf8);
+    static QString shown_line(const QString& text);
 
     explicit OutputPane(QWidget* parent = nullptr);
 
@@ -39,7 +48,8 @@ class OutputPane : public QPlainTextEdit {
     void insert_line(QTextCursor& cursor, const QString& text, const QString& tag);
     void scroll_to_end();
 
-    bool blank_ = true;  // nothing written since the pane was made or cleared
+    bool blank_ = true;   // nothing written since the pane was made or cleared
+    bool at_end_ = true;  // the pane shows its last line
 };
 
 }  // namespace vok::stage

@@ -48,6 +48,7 @@ vok::HostCallbacks RunLink::callbacks() {
 }
 
 void RunLink::_live_output(const std::string& text, std::optional<int> color) {
+    PrintedLine line{OutputPane::shown_line(text), color};
     bool first = false;
     {
         std::lock_guard lock(lines_mutex_);
@@ -58,7 +59,7 @@ void RunLink::_live_output(const std::string& text, std::optional<int> color) {
             pending_lines_.erase(pending_lines_.begin(),
                                  pending_lines_.end() - static_cast<std::ptrdiff_t>(LINES_WAITING));
         }
-        pending_lines_.push_back({QString::fromStdString(text), color});
+        pending_lines_.push_back(std::move(line));
     }
     // Lines that come while a drain is already on its way ride along with it, so a program
     // printing fast costs one pane update per batch, and order is kept.

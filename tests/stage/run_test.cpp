@@ -56,6 +56,7 @@ class Run : public QObject {
     void liveLinesPrecedeTheFinalLines();
     void aFloodKeepsTheNewestLinesInOrder();
     void aCrowdedStageIsNotedOnce();
+    void aHugeLineIsCutAndTheRunGoesOn();
     void busyNoticeAndStopControl();
     void preliminaryButtonsShowAtOnce();
     void programWithDiagnosticsDrawsNothing();
@@ -171,6 +172,14 @@ void Run::aCrowdedStageIsNotedOnce() {
     QCOMPARE(bench.lines().count("舞台上的对象太多（3000 个），只画出了最上面的 2000 个"), 1);
     bench.runner.render_kept();
     QCOMPARE(bench.lines().count("舞台上的对象太多（3000 个），只画出了最上面的 2000 个"), 1);
+}
+
+void Run::aHugeLineIsCutAndTheRunGoesOn() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\ns = \"x\"\nfor(22):\n    s = s and s\nprint(s)\nprint(\"after\")"));
+    const QStringList lines = bench.lines();
+    QVERIFY(lines.at(1).endsWith("…（这一行太长了，共 4194304 个字，这里只显示前 10000 个）"));
+    QCOMPARE(lines.at(2), QString("after"));
 }
 
 void Run::busyNoticeAndStopControl() {

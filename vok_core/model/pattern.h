@@ -37,8 +37,9 @@ void _set_step_limits(StepLimits limits);
 // space and scans the rest of the run from each; its first success cannot end inside such a
 // run (but after its first character), since ending at the run's start succeeds as well. This
 // group never ends there, so each run is scanned once; like the lazy group it tries its shorter
-// ends first (`??`). Follow it with `\s*+`.
-#define VOK_SHORTEST_HEAD "(.(?:.*?(?<!\\s))??)"
+// ends first (`??`). Follow it with `\s*+`. (The literal is split after the two question marks,
+// which with the parenthesis would read as a trigraph to compilers that still warn of them.)
+#define VOK_SHORTEST_HEAD "(.(?:.*?(?<!\\s))??" ")"
 
 // A match gave up at one of its limits. The parser turns it into the diagnostic of the line,
 // the evaluator into the error of the statement; it never crosses the core's public face.

@@ -142,11 +142,10 @@ JsonObjectWriter::NextElement each_of(std::vector<Item>& items, ToJson to_json) 
 }
 
 // What a run's JSON needs from the values a library's thread may still change, read under
-// the run's lock; `stage` stays empty when it could not be read for lack of memory.
+// the run's lock; `stage` stays empty, and `env` with it, when there was no memory to read them.
 struct RunLeftovers {
     std::optional<StageSnapshot> stage;
     EnvEntries env;
-    bool complete = true;
 };
 
 RunLeftovers read_leftovers(const RunResults& results) {
@@ -159,7 +158,6 @@ RunLeftovers read_leftovers(const RunResults& results) {
         out.env = env_entries(*results.env, results.buttons);
     } catch (const std::bad_alloc&) {
         out = RunLeftovers{};
-        out.complete = false;
     }
     return out;
 }
@@ -253,8 +251,8 @@ bool write_run_json(RunResults& results, std::ostream& out) {
     results.output = Output();  // gives the written entries' memory back before the stage is read
     RunLeftovers left = read_leftovers(results);
     std::vector<Diagnostic> errors = results.errors;  // the exit status is read from them later
-    if (output_lost || !left.complete)
-        errors.push_back({-1, omission_message(output_lost, !left.complete)});
+    if (output_lost || !left.stage)
+        errors.push_back({-1, omission_message(output_lost, !left.stage)});
     writer.member("errors", diagnostics_to_json(errors));
     bool stage_lost = false;
     StageSnapshot stage = left.stage ? std::move(*left.stage) : StageSnapshot{};

@@ -9,8 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
-#include <memory>
-#include <new>
 #include <optional>
 #include <sstream>
 #include <string>

@@ -72,10 +72,6 @@ void RunLink::_live_output(const std::string& text, std::optional<int> color) {
 
 std::vector<PrintedLine> RunLink::take_lines() {
     std::lock_guard lock(lines_mutex_);
-    if (pending_lines_.size() > LINES_WAITING) {
-        pending_lines_.erase(pending_lines_.begin(),
-                             pending_lines_.end() - static_cast<std::ptrdiff_t>(LINES_WAITING));
-    }
     return std::exchange(pending_lines_, {});
 }
 

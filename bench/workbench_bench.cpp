@@ -10,12 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "editor/vok_editor.h"
-#include "stage/dialogs.h"
-#include "stage/run_controller.h"
+#include "app/vok_editor.h"
+#include "run/run_controller.h"
+#include "run/workers.h"
 #include "stage/stage_colors.h"
 #include "stage/stage_view.h"
-#include "stage/workers.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -118,14 +118,14 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
         FirstPaint watcher;
         QElapsedTimer clock;
         clock.start();
-        vok::editor::VOKEditor window;
+        vok::app::VOKEditor window;
         window.installEventFilter(&watcher);
         window.run();
         while (!watcher.painted)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         state.PauseTiming();
-        while (window.runner->_running())
+        while (window.runner()->_running())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.ResumeTiming();
     }
@@ -161,6 +161,6 @@ int main(int argc, char** argv) {
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    vok::stage::workers::wait_idle(std::chrono::seconds(5));
+    vok::run::workers::wait_idle(std::chrono::seconds(5));
     return 0;
 }

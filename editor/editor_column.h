@@ -1,17 +1,16 @@
-// The middle column: the code editor with its line-number gutter and scroll bar, and below it
-// the output pane.
+// The middle column: the code editor with its line numbers and scroll bar, and below it the
+// output pane.
 #pragma once
 
-#include <QPlainTextEdit>
 #include <QWidget>
 
-class QScrollBar;
-
-namespace vok::stage {
+namespace vok::ui {
 class OutputPane;
 }
 
 namespace vok::editor {
+
+class CodeEditor;
 
 class EditorColumn : public QWidget {
     Q_OBJECT
@@ -22,20 +21,16 @@ class EditorColumn : public QWidget {
     QString code() const;
     void set_code(const QString& text);
 
-    // Renumbers the gutter; the count reaches the status bar through `line_count_changed`.
-    void update_line_numbers();
-
-    QPlainTextEdit* line_numbers = nullptr;
-    QPlainTextEdit* editor = nullptr;
-    QScrollBar* scroll_bar = nullptr;
-    stage::OutputPane* output = nullptr;
+    CodeEditor* editor() const { return editor_; }
+    ui::OutputPane* output() const { return output_; }
 
   signals:
+    // The editor now holds `lines` lines (the status bar shows the count).
     void line_count_changed(int lines);
 
   private:
-    void link_scrolling();
-    int numbered_ = 0;  // lines the gutter shows
+    CodeEditor* editor_;
+    ui::OutputPane* output_;
 };
 
 }  // namespace vok::editor

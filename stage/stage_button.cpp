@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "stage/fonts.h"
+#include "ui/fonts.h"
 
 namespace vok::stage {
 
@@ -14,11 +14,13 @@ const QColor TEXT_COLOR("white");
 const QColor GREYED_TEXT("#a3a3a3");  // an item's text: drawn, but not pressable
 
 const QFont& button_font() {
-    static const QFont font = ui_font(9, true);
+    static const QFont font = ui::ui_font(9, true);
     return font;
 }
 
-bool same_picture(const QPixmap& a, const QPixmap& b) { return a.cacheKey() == b.cacheKey(); }
+bool same_picture(const QPixmap& a, const QPixmap& b) {
+    return a.cacheKey() == b.cacheKey();
+}
 
 }  // namespace
 

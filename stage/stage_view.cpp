@@ -7,6 +7,7 @@
 #include "stage/pictures/picture_loader.h"
 #include "stage/stage_button.h"
 #include "stage/stage_colors.h"
+#include "ui/palette.h"
 
 namespace vok::stage {
 
@@ -32,7 +33,7 @@ ButtonLook look_of(const vok::StageObject& object, bool botlight, const QPixmap&
 
 StageView::StageView(QWidget* parent) : QWidget(parent) {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor("#0e0e1a"));
+    palette.setColor(QPalette::Window, QColor(ui::palette::STAGE));
     setPalette(palette);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
@@ -65,12 +66,12 @@ bool StageView::has_room() const {
     return width() >= SMALLEST_CANVAS && height() >= SMALLEST_CANVAS;
 }
 
-void StageView::render_bots(StageScene scene) {
+void StageView::render_bots(const StageScene& scene) {
     bot_widgets_.clear();
     waiting_.reset();
     std::size_t used = 0;
     if (!has_room()) {
-        waiting_ = std::move(scene);
+        waiting_ = scene;
     } else {
         const auto visible = static_cast<std::size_t>(std::count_if(
             scene.objects.begin(), scene.objects.end(), [](const auto& o) { return !o.hidden; }));
@@ -124,7 +125,8 @@ void StageView::place_all() {
 void StageView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (waiting_ && has_room()) {
-        render_bots(std::move(*waiting_));
+        const StageScene scene = std::move(*waiting_);
+        render_bots(scene);
     } else {
         place_all();
     }

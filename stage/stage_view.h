@@ -9,18 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "stage/stage_model.h"
 #include "vok/stage.h"
 
 namespace vok::stage {
 
 class StageButton;
-
-// What one drawing shows: the objects, whether pressed buttons light up, where pictures are.
-struct StageScene {
-    std::vector<vok::StageObject> objects;
-    bool botlight = false;
-    QString picture_folder;  // relative picture paths start here
-};
 
 class StageView : public QWidget {
     Q_OBJECT
@@ -35,7 +29,7 @@ class StageView : public QWidget {
     // Redraws the stage from `scene`. Buttons are reused from the last drawing and only what
     // changed is changed, so redrawing an unchanged stage costs little. A canvas not yet laid
     // out keeps the scene and draws it once it has a size.
-    void render_bots(StageScene scene);
+    void render_bots(const StageScene& scene);
     // Removes every object.
     void clear_stage();
 

@@ -19,6 +19,15 @@ constexpr QSize button_picture_size(48, 48);
 // Enough for every picture of a large program; the least recently used ones go first.
 constexpr int max_kept_pictures = 256;
 
+// A photo larger than this on either side is decoded straight at `predecoded_size` (JPEG
+// readers do that without ever holding the whole photo), then brought to button size.
+constexpr int large_side = 1024;
+constexpr QSize predecoded_size(384, 384);
+
+// Qt's readers refuse images above 128 MB decoded; a run may take 1 GiB of memory, and so may a
+// picture that cannot be decoded at a smaller size.
+constexpr int allocation_limit_mb = 1024;
+
 // Kept as an image, not a pixmap: the cache is static and may outlive the application object,
 // which a pixmap must not. Turning 48 × 48 pixels into a pixmap costs next to nothing.
 struct KeptPicture {
@@ -83,6 +92,11 @@ struct Decoded {
 
 Decoded decode(const QString& full_path) {
     QImageReader reader(full_path);
+    reader.setAllocationLimit(allocation_limit_mb);
+    const QSize size = reader.size();
+    if (size.width() > large_side || size.height() > large_side) {
+        reader.setScaledSize(predecoded_size);
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         return {{}, decoding_failure(reader_error_name(reader.error()), reader.errorString())};

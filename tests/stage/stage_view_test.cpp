@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include "qt_suite.h"
 
 #include "stage/stage_button.h"
 #include "stage/stage_colors.h"
@@ -209,7 +210,7 @@ void Stage::tinyCanvasDrawsOnceItHasRoom() {
     QVERIFY(view._bot_widgets().contains("a"));
 }
 
-QTEST_MAIN(Stage)
+VOK_QT_TEST(Stage)
 #include "stage_view_test.moc"
 
 void Stage::aCrowdShowsItsTopmostObjects() {

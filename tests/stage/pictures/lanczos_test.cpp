@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <cmath>
 #include <numbers>
+#include "qt_suite.h"
 
 #include "stage/pictures/lanczos.h"
 
@@ -224,5 +225,5 @@ class LanczosTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(LanczosTest)
+VOK_QT_TEST(LanczosTest)
 #include "lanczos_test.moc"

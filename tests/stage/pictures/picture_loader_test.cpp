@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "qt_suite.h"
 
 #include "stage/pictures/picture_loader.h"
 
@@ -78,6 +79,23 @@ class PictureLoaderTest : public QObject {
                                          std::abs(qGreen(centre) - qGreen(expected)),
                                          std::abs(qBlue(centre) - qBlue(expected))});
         QVERIFY2(difference <= 2, qPrintable(QString::number(centre, 16)));
+    }
+
+    // A photo far above Qt's decoding limit (6000 × 6000 pixels, 144 MB decoded) still shows.
+    void a_huge_photo_is_decoded_at_a_size_the_stage_needs_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("format");
+        QTest::newRow("jpeg") << "huge.jpg" << int(QImage::Format_RGB32);
+        QTest::newRow("png") << "huge.png" << int(QImage::Format_ARGB32);
+    }
+    void a_huge_photo_is_decoded_at_a_size_the_stage_needs() {
+        QFETCH(QString, name);
+        QFETCH(int, format);
+        write_picture(in_folder(name), QColor(0, 0, 255), QImage::Format(format), {6000, 6000});
+        const auto result = _load_button_image(name, folder_.path());
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.picture.size(), QSize(48, 48));
+        QVERIFY(qBlue(centre_of(result)) > 240 && qRed(centre_of(result)) < 15);
     }
 
     // A relative path is taken from the base folder, an absolute one as it is.
@@ -167,5 +185,5 @@ class PictureLoaderTest : public QObject {
     }
 };
 
-QTEST_MAIN(PictureLoaderTest)
+VOK_QT_TEST(PictureLoaderTest)
 #include "picture_loader_test.moc"

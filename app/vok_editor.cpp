@@ -1,0 +1,222 @@
+#include "app/vok_editor.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/column_layout.h"
+#include "app/default_code.h"
+#include "app/toolbar.h"
+#include "app/version.h"
+#include "app/window_run_display.h"
+#include "editor/code_editor.h"
+#include "editor/editor_column.h"
+#include "project/program_file.h"
+#include "project/project_panel.h"
+#include "run/keys/key_capture.h"
+#include "run/run_controller.h"
+#include "stage/stage_model.h"
+#include "stage/stage_view.h"
+#include "ui/dialogs.h"
+#include "ui/input_asker.h"
+#include "ui/output_pane.h"
+#include "ui/palette.h"
+#include "ui/style.h"
+
+namespace vok::app {
+
+namespace {
+
+namespace palette = ui::palette;
+
+constexpr int QUICK_RUN_DELAY_MS = 100;
+constexpr int EXIT_BUTTON_OFFSET = 10;
+const QString INPUT_TITLE = QStringLiteral("VOK 输入");
+
+}  // namespace
+
+run::KeyCapture& key_capture() {
+    // Made on first use on the interface thread; never destroyed, since a program's worker may
+    // still reach it while the process ends.
+    static auto* capture = new run::KeyCapture;
+    return *capture;
+}
+
+VOKEditor::VOKEditor(const QString& initial_file) {
+    setWindowTitle(QStringLiteral("VOK 编辑器 v%1 — Voyage Of Knowing").arg(version_text()));
+    resize(900, 650);
+    ui::paint_background(*this, palette::WINDOW);
+    // The window itself takes the keys in the stage-only view, where the editor is hidden.
+    setFocusPolicy(Qt::StrongFocus);
+    setup_ui();
+    if (initial_file.isEmpty() || !_open_initial(initial_file)) show_welcome(true);
+}
+
+VOKEditor::~VOKEditor() {
+    // The asker answers its open questions as it goes; the display it answers through goes
+    // first, so nothing is answered into a half-destroyed window.
+    asker_->drop_all();
+}
+
+QWidget* VOKEditor::make_stage_column() {
+    auto* column = new QWidget(_main_frame);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ui::flat_label("  🎯 舞台  (Scratch 坐标 x:-240~240, y:-180~180)",
+                                     palette::MUTED, palette::BAR, 9, false, column));
+    stage_ = new stage::StageView(column);
+    stage_->setObjectName("stage");
+    layout->addWidget(stage_, 1);
+    return column;
+}
+
+void VOKEditor::setup_ui() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    _main_frame = new QWidget(this);
+    ui::paint_background(*_main_frame, palette::WINDOW);
+    _project_frame = new project::ProjectPanel(_main_frame);
+    _left_frame = new editor::EditorColumn(_main_frame);
+    output_ = _left_frame->output();
+    _right_frame = make_stage_column();
+    columns_ = new ColumnLayout(_main_frame);
+    columns_->set_columns(_project_frame, _left_frame, _right_frame);
+
+    actions_ = make_actions(*this, *_left_frame->editor());
+    _toolbar = new Toolbar(actions_, this);
+    root->addWidget(_toolbar);
+    root->addWidget(_main_frame, 1);
+
+    status_bar_ = ui::flat_label({}, palette::WHITE, palette::STATUS_BAR, 9, false, this);
+    status_bar_->setObjectName("status_bar");
+    set_line_count(0);
+    root->addWidget(status_bar_);
+
+    make_run_parts();
+    quick_run_timer_ = new QTimer(this);
+    quick_run_timer_->setSingleShot(true);
+    quick_run_timer_->setInterval(QUICK_RUN_DELAY_MS);
+    connect_actions();
+}
+
+void VOKEditor::make_run_parts() {
+    stage_model_ = new stage::StageModel(this);
+    connect(stage_model_, &stage::StageModel::changed, stage_,
+            [this] { stage_->render_bots(stage_model_->scene()); });
+    asker_ = new ui::InputAsker(this, INPUT_TITLE, this);
+    display_ = std::make_unique<WindowRunDisplay>(*output_, *stage_model_, *asker_);
+    runner_ = new run::RunController(*display_, key_capture(), this);
+    connect(asker_, &ui::InputAsker::stop_requested, runner_, &run::RunController::stop);
+    connect(stage_, &stage::StageView::picture_failed, this,
+            [this](const QString& notice) { output_->_log(notice, ui::Tone::info); });
+    connect(stage_, &stage::StageView::objects_left_out, this,
+            [this](qsizetype total) { display_->note_crowd(total, stage::StageView::MOST_DRAWN); });
+}
+
+void VOKEditor::connect_actions() {
+    connect(actions_.run, &QAction::triggered, this, &VOKEditor::run_code);
+    connect(actions_.quick_run, &QAction::triggered, this, &VOKEditor::quick_run);
+    connect(actions_.stop, &QAction::triggered, runner_, &run::RunController::stop);
+    connect(actions_.quick_exit, &QAction::triggered, this, &VOKEditor::quick_exit);
+    connect(runner_, &run::RunController::busy_changed, actions_.stop, &QAction::setVisible);
+    connect(quick_run_timer_, &QTimer::timeout, this, &VOKEditor::run_code);
+    connect(_left_frame, &editor::EditorColumn::line_count_changed, this,
+            &VOKEditor::set_line_count);
+}
+
+void VOKEditor::set_line_count(int lines) {
+    status_bar_->setText(QStringLiteral("VOK v%1  |  行数: %2").arg(version_text()).arg(lines));
+}
+
+void VOKEditor::run_code() {
+    const QString folder =
+        current_file_.isEmpty() ? QString() : QFileInfo(current_file_).absolutePath();
+    runner_->run_code(_left_frame->code(), folder);
+}
+
+void VOKEditor::show_welcome(bool autorun) {
+    _left_frame->set_code(QString::fromUtf8(DEFAULT_CODE));
+    if (autorun) run_code();
+}
+
+void VOKEditor::quick_run() {
+    if (_fullscreen) return;
+    _fullscreen = true;
+    // Keys must not reach the hidden editor: a keyboard game's keys go to the window, where the
+    // program's key capture and Escape see them.
+    focus_before_stage_only_ = focusWidget();
+    setFocus(Qt::OtherFocusReason);
+    _toolbar->hide();
+    _project_frame->hide();
+    _left_frame->hide();
+    status_bar_->hide();
+    _fs_exit = ui::action_button(actions_.quick_exit, palette::EXIT_BUTTON, true, this);
+    _fs_exit->setObjectName("exit_button");
+    actions_.quick_exit->setEnabled(true);
+    _fs_exit->move(EXIT_BUTTON_OFFSET, EXIT_BUTTON_OFFSET);
+    _fs_exit->adjustSize();
+    _fs_exit->show();
+    _fs_exit->raise();
+    quick_run_timer_->start();
+}
+
+void VOKEditor::quick_exit() {
+    if (!_fullscreen) return;
+    _fullscreen = false;
+    actions_.quick_exit->setEnabled(false);
+    if (_fs_exit) _fs_exit->deleteLater();
+    _fs_exit = nullptr;
+    _toolbar->show();
+    _project_frame->show();
+    _left_frame->show();
+    status_bar_->show();
+    if (focus_before_stage_only_ && focus_before_stage_only_->isVisible())
+        focus_before_stage_only_->setFocus(Qt::OtherFocusReason);
+}
+
+void VOKEditor::run() {
+    show();
+    raise();
+    activateWindow();
+}
+
+bool VOKEditor::_load_okv(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        output_->_log(QStringLiteral("文件不存在: %1").arg(path));
+        return false;
+    }
+    auto read = project::read_program_file(path);
+    if (auto* failure = std::get_if<project::ReadFailure>(&read)) {
+        ui::dialogs().show_error(this, "无法打开文件", failure->message);
+        return false;
+    }
+    _left_frame->set_code(std::get<QString>(read));
+    current_file_ = path;
+    _toolbar->set_file_name(QFileInfo(path).fileName());
+    return true;
+}
+
+bool VOKEditor::_open_initial(const QString& path) {
+    if (path.isEmpty()) return false;
+    if (!QFileInfo(path).isFile()) {
+        ui::dialogs().show_error(this, "无法打开文件",
+                                 QStringLiteral("找不到该文件：\n%1").arg(path));
+        return false;
+    }
+    return _load_okv(path);
+}
+
+void VOKEditor::closeEvent(QCloseEvent* event) {
+    // Whatever still runs is told to stop, and its questions close; nothing waits for it.
+    runner_->interrupt_all();
+    event->accept();
+}
+
+}  // namespace vok::app

@@ -1,0 +1,85 @@
+// Runs the editor's program: parses and runs it on a worker thread, shows its declared buttons
+// as soon as the parse has them, its printed lines as they come and its questions one at a
+// time, and when it ends writes its diagnostics or the completion lines, keeps its state for
+// clicks and shows the stage. Runs stored handlers the same way. No widget is touched here: all
+// of it reaches the window through a RunDisplay, on the interface thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run/dispatcher.h"
+#include "vok/events.h"
+#include "vok/host.h"
+#include "vok/kept_run.h"
+#include "vok/stage.h"
+
+namespace vok::run {
+
+class KeyCapture;
+class RunDisplay;
+
+class RunController : public QObject {
+    Q_OBJECT
+  public:
+    // Lines the pane keeps: a run's waiting lines are bounded by the same number.
+    static constexpr std::size_t LINES_KEPT = 10000;
+
+    RunController(RunDisplay& display, KeyCapture& keys, QObject* parent = nullptr);
+    ~RunController() override;
+
+    // Starts a run of `source`. `program_folder` is the open program's folder (its `lib/` is
+    // searched first, its pictures are found there), empty for an unsaved program.
+    void run_code(const QString& source, const QString& program_folder);
+    // ■ 停止: interrupts every run and handler run in progress.
+    void stop();
+    // The window closes: the same, and nothing waits for them.
+    void interrupt_all();
+
+    // A run or a click handler is in progress.
+    bool _running() const { return dispatcher_.busy(); }
+    // The last finished run's environment (`_env`) and button records (`_buttons`); null
+    // before the first run ends.
+    const std::shared_ptr<vok::KeptRun>& kept() const { return kept_; }
+    // Shows the stage from the kept records.
+    void render_kept();
+
+    // The results of `run_vok`, on the interface thread.
+    void _finish_run(const std::shared_ptr<RunSession>& session, vok::RunResults results);
+
+  signals:
+    void busy_changed(bool busy);
+    // After a run: popups to open and glides to play, in order, for whoever shows them.
+    void popups_requested(const std::vector<vok::StagePopup>& popups);
+    void glides_requested(const std::vector<vok::StageMove>& glides);
+
+  private:
+    std::shared_ptr<RunSession> begin(RunKind kind);
+    void drain(const std::shared_ptr<RunSession>& session);
+    void end(const std::shared_ptr<RunSession>& session);
+    void start_program_worker(const std::shared_ptr<RunSession>& session, std::string source,
+                              std::vector<std::filesystem::path> folders);
+    void write_diagnostics(const std::vector<vok::Diagnostic>& errors, bool stopped);
+    void show_snapshot(vok::StageSnapshot snapshot);
+    std::vector<vok::StageMove> apply_instant_moves(const std::vector<vok::StageMove>& moves,
+                                                    const std::set<std::string>& drawn);
+    void note_busy_change(bool was_busy);
+
+    RunDisplay& display_;
+    KeyCapture& keys_;
+    Dispatcher dispatcher_;
+    std::shared_ptr<vok::KeptRun> kept_;  // interface thread only
+    // The program run whose lines the pane shows; lines of earlier runs are dropped.
+    std::shared_ptr<RunSession> shown_;
+    bool stop_pressed_ = false;  // the user pressed ■ 停止 during the shown run
+    bool botlight_ = false;      // the last drawing lit pressed buttons
+};
+
+}  // namespace vok::run
+
+Q_DECLARE_METATYPE(std::vector<vok::StageMove>)
+Q_DECLARE_METATYPE(std::vector<vok::StagePopup>)

@@ -150,7 +150,7 @@ struct RunLeftovers {
 
 RunLeftovers read_leftovers(const RunResults& results) {
     RunLeftovers out;
-    std::unique_lock<std::recursive_mutex> guard;
+    std::unique_lock<RunMutex> guard;
     if (results.lock) guard = std::unique_lock(*results.lock);
     try {
         out.stage =

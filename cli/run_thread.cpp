@@ -4,34 +4,30 @@
 
 #include <csignal>
 
+#include "vok/threads.h"
+
 namespace vok::cli {
 
 namespace {
-constexpr std::size_t STACK_SIZE = 64u << 20;
 
-extern "C" void* thread_main(void* arg) {
+sigset_t interrupt_only() {
     sigset_t interrupt;
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);
-    pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
-    (*static_cast<const std::function<void()>*>(arg))();
-    return nullptr;
+    return interrupt;
 }
+
 }  // namespace
 
+// Blocks Ctrl+C here while the run's thread lets it in, so the signal lands on that thread.
 void run_on_roomy_thread(const std::function<void()>& work) {
-    sigset_t interrupt, previous;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
+    const sigset_t interrupt = interrupt_only();
+    sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &interrupt, &previous);  // the new thread inherits this mask
-
-    pthread_attr_t attr;
-    pthread_t thread;
-    bool started =
-        pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, STACK_SIZE) == 0 &&
-        pthread_create(&thread, &attr, thread_main, const_cast<std::function<void()>*>(&work)) == 0;
-    pthread_attr_destroy(&attr);
-    if (started) pthread_join(thread, nullptr);
+    const bool started = vok::run_on_roomy_thread([&] {
+        pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
+        work();
+    });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (!started) work();
 }

@@ -1,5 +1,5 @@
-// Runs work on a thread with a roomy stack, whatever `ulimit -s` says, so programs that nest
-// deeply meet the core's own friendly limits rather than the shell's.
+// The console's run thread: the core's roomy-stack thread (vok/threads.h), with Ctrl+C
+// delivered to it.
 #pragma once
 
 #include <functional>

@@ -97,14 +97,14 @@ struct Exec {
 
     // The run's lock, held while a statement works on shared state; empty while the run has
     // none (no host lock, and no library has been handed the run's objects yet).
-    std::unique_lock<std::recursive_mutex> lock() const {
-        return lock_ptr ? std::unique_lock(*lock_ptr) : std::unique_lock<std::recursive_mutex>();
+    std::unique_lock<RunMutex> lock() const {
+        return lock_ptr ? std::unique_lock(*lock_ptr) : std::unique_lock<RunMutex>();
     }
     // The run's lock, made now if the run has none: before a library gets the run's objects,
     // since threads it starts may reach them through their views at any time. Run thread only.
     const RunLock& shared_lock() {
         if (!lock_owner) {
-            lock_owner = std::make_shared<std::recursive_mutex>();
+            lock_owner = std::make_shared<RunMutex>();
             lock_ptr = lock_owner.get();
         }
         return lock_owner;
@@ -115,7 +115,7 @@ struct Exec {
 
     // Changed only by shared_lock(), on the run's thread.
     RunLock lock_owner;
-    std::recursive_mutex* lock_ptr;
+    RunMutex* lock_ptr;
     // What the run has grown by, against its budget; charged on the run's thread only.
     MemoryMeter memory;
 };

@@ -9,7 +9,7 @@ namespace {
 
 RunControl control_with_lock(RunControl control, const RunLock& run_lock) {
     control.lock = run_lock ? run_lock : control.lock;
-    if (!control.lock) control.lock = std::make_shared<std::recursive_mutex>();
+    if (!control.lock) control.lock = std::make_shared<RunMutex>();
     return control;
 }
 

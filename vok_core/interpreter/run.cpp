@@ -58,7 +58,7 @@ DictPtr make_environment(const Dict* extra_env, const HostCallbacks& callbacks,
 
 // The callbacks a handler calls: the control's, the rest from the kept environment's entries.
 HostCalls handler_host_calls(const DictPtr& env, const RunControl& control) {
-    std::unique_lock<std::recursive_mutex> guard;
+    std::unique_lock<RunMutex> guard;
     if (control.lock) guard = std::unique_lock(*control.lock);
     return resolve_host_calls(control.callbacks, env.get());
 }

@@ -41,7 +41,7 @@ std::int64_t stepped(const Value& current, const Value& step, int lo, int hi) {
 }
 
 LibResult _xym_execute(const LibCall& call) {
-    std::unique_lock<std::recursive_mutex> guard;
+    std::unique_lock<RunMutex> guard;
     if (call.lock) guard = std::unique_lock(*call.lock);
     Node& statement = call.statement;
     List& registry = *call.registry;

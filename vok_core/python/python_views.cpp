@@ -60,7 +60,7 @@ class Guard {
     Guard& operator=(const Guard&) = delete;
 
   private:
-    std::recursive_mutex* lock_;
+    RunMutex* lock_;
 };
 
 void check(const LeasePtr& lease) {

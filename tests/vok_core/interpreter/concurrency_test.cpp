@@ -17,7 +17,7 @@ namespace {
 using testing_helpers::errors_of;
 
 TEST(Concurrency, HandlersOnSeveralThreadsShareTheEnvironmentUnderTheHostLock) {
-    RunLock host_lock = std::make_shared<std::recursive_mutex>();
+    RunLock host_lock = std::make_shared<RunMutex>();
     RunControl control;
     control.lock = host_lock;
     RunResults r = run_vok(

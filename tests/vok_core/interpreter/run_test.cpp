@@ -278,7 +278,7 @@ TEST(RunEntry, HostsThatShowOutputLiveMayLeaveTheListEmpty) {
 }
 
 TEST(RunEntry, CallbacksRunWithoutTheHostLock) {
-    RunLock host_lock = std::make_shared<std::recursive_mutex>();
+    RunLock host_lock = std::make_shared<RunMutex>();
     bool lock_was_free = false;
     Dict host;
     host.set("_print_cb", Value::callable([&](std::span<const Value>) {

@@ -65,7 +65,7 @@ TEST_F(Concurrency, RunsHostLocksAndParsesTogether) {
                   "    return None, None\n"
                   "def execute(stmt, env, registry, moves, output):\n"
                   "    env['total'] = env.get('total', 0) + sum(range(stmt.n))\n");
-    RunLock host_lock = std::make_shared<std::recursive_mutex>();
+    RunLock host_lock = std::make_shared<RunMutex>();
     RunControl control;
     control.lock = host_lock;
     std::vector<std::future<std::string>> tasks;
@@ -115,7 +115,7 @@ TEST_F(Concurrency, ALibraryCallingTheHostWhileTheHostTakesTheLockFinishes) {
         "def execute(stmt, env, registry, moves, output):\n"
         "    env['answer'] = env['_input_cb'](stmt.q)\n");
     RunControl control;
-    control.lock = std::make_shared<std::recursive_mutex>();
+    control.lock = std::make_shared<RunMutex>();
     control.callbacks.input = [&](const std::string& prompt) {
         return std::async(std::launch::async,
                           [&] {

@@ -11,8 +11,10 @@
 // state, and never while it calls a host callback, sleeps in a pause, waits for an answer or runs
 // a statement library; a library's live views take it for each access, from whatever thread. A
 // host whose own threads read or change the shared state gives the run a lock and takes it
-// itself. Without one, the core makes one the moment a library is first handed the run's objects
-// (a library may start threads of its own) and hands it back in `RunResults::lock`.
+// itself, with `std::lock_guard` or `std::unique_lock`. Waiting threads get the lock in the
+// order they asked for it, so a handler's tight loop cannot shut the host's thread out. Without
+// one, the core makes one the moment a library is first handed the run's objects (a library may
+// start threads of its own) and hands it back in `RunResults::lock`.
 #pragma once
 
 #include <atomic>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "vok/diagnostic.h"
+#include "vok/run_mutex.h"
 #include "vok/value.h"
 
 namespace vok {
@@ -64,8 +67,8 @@ struct HostCallbacks {
     std::function<void(const MusicCommand& command)> music;
 };
 
-// Recursive, so a library's Python code that a view access sets off may use views again.
-using RunLock = std::shared_ptr<std::recursive_mutex>;
+// Shared by the run, its handlers, its libraries' views and the host; see vok/run_mutex.h.
+using RunLock = std::shared_ptr<RunMutex>;
 
 // What a run may take of the machine's memory unless its host says otherwise.
 inline constexpr std::size_t DEFAULT_MEMORY_BUDGET = std::size_t{1} << 30;

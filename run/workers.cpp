@@ -2,8 +2,8 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
+
+#include "vok/threads.h"
 
 namespace vok::run::workers {
 
@@ -35,18 +35,15 @@ bool start(std::function<void()> work) {
         std::lock_guard lock(c.mutex);
         ++c.live;
     }
-    try {
-        std::thread([work = std::move(work), &c]() mutable {
-            work();
-            work = nullptr;  // what it held goes before the count says this thread is done
-            finished(c);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread could be made (the process is out of threads or memory).
+    // The console's roomy stack, so a program nests as deep here as in `vok run`.
+    const bool started = vok::start_roomy_thread([work = std::move(work), &c]() mutable {
+        work();
+        work = nullptr;  // what it held goes before the count says this thread is done
         finished(c);
-        return false;
-    }
-    return true;
+    });
+    // No thread could be made (the process is out of threads or memory): nothing to count.
+    if (!started) finished(c);
+    return started;
 }
 
 int running() {

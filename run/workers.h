@@ -8,8 +8,9 @@
 
 namespace vok::run::workers {
 
-// Runs `work` on a new detached thread, counted while it runs. `work` must not throw. False,
-// with nothing counted and `work` not run, when no thread could be made.
+// Runs `work` on a new detached thread with the console's roomy stack, counted while it runs.
+// `work` must not throw. False, with nothing counted and `work` not run, when no thread could be
+// made.
 bool start(std::function<void()> work);
 
 // How many started threads have not yet finished.

@@ -125,6 +125,68 @@ TEST(HostBoundary, HandlersFallBackToTheKeptEnvironmentsEntries) {
     EXPECT_EQ(printed, (std::vector<std::string>{"clicked"}));
 }
 
+// The calls a run makes of a host that takes only printed lines and the declared buttons, the
+// buttons written as name:caption@x,y/colour, the picture, "var" for a variable caption, then
+// the number of click statements.
+std::vector<std::string> preliminary_calls(std::string_view program) {
+    std::vector<std::string> calls;
+    RunControl control;
+    control.callbacks.print = [&](const std::string& text, std::optional<int>) {
+        calls.push_back("print " + text);
+    };
+    control.callbacks.declared_buttons = [&](std::vector<StageObject> buttons) {
+        std::string line = "buttons";
+        for (const StageObject& b : buttons) {
+            line += " " + b.name + ":" + b.caption + "@" + std::to_string(int(b.x)) + "," +
+                    std::to_string(int(b.y)) + "/" + std::to_string(b.color) +
+                    (b.image ? " " + *b.image : "") + (b.text_is_variable ? " var " : " ") +
+                    std::to_string(b.click_statements);
+            EXPECT_TRUE(!b.hidden && b.clickable && !b.has_touch()) << b.name;
+        }
+        calls.push_back(line);
+    };
+    run_vok(program, nullptr, control);
+    return calls;
+}
+
+TEST(HostBoundary, DeclaredButtonsArriveBeforeTheFirstStatementRuns) {
+    const struct {
+        const char* program;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"/being/\nprint(\"top\")\nn = 1\nif n=1:\n    /bot/a/txt/\"A\"/x=-300/y=5/c=31\n"
+         "        print(\"a\")\n        print(\"b\")\nelse:\n    /bot/b/txt/score/c=99\n"
+         "/p/item/txt/\"I\"\nfor n > 5 :\n    /bot/c/txt/'C'/img=\"c.png\"\n"
+         "for(2):\n    /bot/d/txt/\n        /bot/e/txt/str score\n/e/d/e/#print(\"t\")",
+         {"buttons a:A@-240,5/31 2 b:score@0,0/32 var 0 c:C@0,0/32 c.png 0 d:@0,0/32 1 "
+          "e:score@0,0/32 var 0",
+          "print top"}},
+        {"/being/\nprint(\"only items\")\n/p/item/txt/\"I\"", {"buttons", "print only items"}},
+        {"/being/\nprint(\"never\")\n/bot/a/txt/\"A\"\n/h/nobody/h/", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(preliminary_calls(c.program), c.calls) << c.program;
+}
+
+TEST(HostBoundary, DeclaredButtonsTenThousandLevelsDeep) {
+    std::string program = "/being/\n";
+    constexpr int DEPTH = 10'000;
+    for (int level = 0; level < DEPTH; ++level)
+        program += std::string(level, ' ') + "if 1 = 1:\n";
+    program += std::string(DEPTH, ' ') + "/bot/deep/txt/\"D\"";
+    std::atomic<bool> stop{false};
+    RunControl control;
+    control.interrupt = &stop;
+    std::vector<std::string> names;
+    control.callbacks.declared_buttons = [&](std::vector<StageObject> buttons) {
+        for (const StageObject& b : buttons)
+            names.push_back(b.name);
+        stop = true;  // running the nest is the executor's test, not this one
+    };
+    run_vok(program, nullptr, control);
+    EXPECT_EQ(names, std::vector<std::string>{"deep"});
+}
+
 TEST(StageSnapshot, ReadsWhatTheStageShows) {
     const RunResults r = run_vok(
         "/being/\nimport sm\nimport pop\nimport xym\nimport botlight\nscore = [1, 2]\n"

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "vok/diagnostic.h"
+#include "vok/stage.h"
 #include "vok/value.h"
 
 namespace vok {
@@ -62,6 +63,15 @@ struct HostCallbacks {
     std::function<std::string()> key_read;
     // A music statement. What it throws is ignored. Absent: play and stop print a notice line.
     std::function<void(const MusicCommand& command)> music;
+    // The buttons the program declares, as soon as the parse has them: once per `run_vok`, after
+    // a parse without diagnostics and before the first statement runs, so a host can draw them
+    // while a slow top level is still to come. Every button statement (not items), depth first
+    // in statement order, branches, loops and other buttons' handlers included; possibly none.
+    // Each is what its declaration will make, as it stands before the run: not hidden,
+    // clickable, no touch handler; a caption that names a variable shows the name, since nothing
+    // is set yet; a colour outside 30..37 shows as 32 (the run reports it when the declaration
+    // runs). Not called for handlers. What it throws is ignored.
+    std::function<void(std::vector<StageObject> buttons)> declared_buttons;
 };
 
 // Recursive, so a library's Python code that a view access sets off may use views again.

@@ -91,6 +91,7 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
     }();
     if (!parsed.ok()) {
         results.errors = std::move(parsed.errors);
+        results.interrupted = parsed.interrupted;
         return results;
     }
     announce_declared_buttons(control.callbacks, *parsed.statements);
@@ -116,6 +117,7 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
             results.errors.push_back({outcome.line(), outcome.message()});
             break;
         case Outcome::Kind::interrupt:
+            results.interrupted = true;
             results.errors.push_back({-1, std::string(msg::USER_INTERRUPT)});
             break;
         case Outcome::Kind::failure:

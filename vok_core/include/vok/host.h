@@ -114,6 +114,9 @@ struct RunResults {
     // The lock that guards the five above: the control's, or the one the core made for a
     // library; null when nothing but the run's own thread ever saw them.
     RunLock lock;
+    // The run ended because the interrupt flag was set, in the parse or in a statement; the
+    // errors then hold the interrupt's diagnostic.
+    bool interrupted = false;
 };
 
 // What running a handler gives back: nothing, a diagnostic, a bare failure text (an

@@ -73,7 +73,9 @@ StagePopup popup_of(const Dict& entry) {
     const Dict& record = spec.dict();
     popup.title = text(record, "title").value_or("");
     popup.lines = read_each<PopupLine>(record.get("lines"), [](const Dict& line) {
-        return PopupLine{text(line, "text").value_or(""), text(line, "kind").value_or("txt")};
+        const bool secondary = text(line, "kind") == popup_line_kind_name(PopupLineKind::secondary);
+        return PopupLine{text(line, "text").value_or(""),
+                         secondary ? PopupLineKind::secondary : PopupLineKind::main};
     });
     popup.buttons = read_each<PopupButton>(record.get("buttons"), [](const Dict& button) {
         return PopupButton{text(button, "text").value_or(""), text(button, "click")};
@@ -105,6 +107,10 @@ StageObject stage_object(const Dict& record, const Dict& env) {
     object.click_statements = statement_count(record, "body");
     object.touch_statements = statement_count(record, "touch");
     return object;
+}
+
+std::string_view popup_line_kind_name(PopupLineKind kind) {
+    return kind == PopupLineKind::main ? "txt" : "txt2";
 }
 
 std::string stage_caption(const Dict& record, const Dict& env) {

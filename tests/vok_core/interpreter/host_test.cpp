@@ -34,7 +34,7 @@ struct RecordingHost {
             return std::string("a[Return]");
         };
         c.music = [this](const MusicCommand& m) {
-            calls.push_back("music " + m.action + " " + m.file +
+            calls.push_back("music " + std::string(music_action_name(m.action)) + " " + m.file +
                             (m.value ? " " + std::to_string(static_cast<int>(*m.value)) : ""));
         };
         return c;
@@ -80,6 +80,9 @@ TEST(HostBoundary, ALibraryCallingAnEntryReachesTheTypedCallback) {
         [](const LibCall& call) -> LibResult {
             auto data = std::make_shared<Dict>();
             data->set("file", Value("叮.mp3"));
+            // An action no statement makes has no MusicAction: the host never hears of it.
+            const Value hum[] = {Value("hum"), Value(data)};
+            call.env->get("_music_cb").callable().call(hum);
             const Value args[] = {Value("play"), Value(data)};
             call.env->get("_music_cb").callable().call(args);
             const Value line[] = {Value("响了"), Value(33)};
@@ -120,7 +123,7 @@ TEST(HostBoundary, HandlersFallBackToTheKeptEnvironmentsEntries) {
                   return Value();
               }));
     const RunResults r = run_vok("/being/\n/bot/a/txt/\"A\"\n    print(\"clicked\")", &extra);
-    const EventResults e = KeptRun(r).run_event("a", "click");
+    const EventResults e = KeptRun(r).run_event("a", EventKind::click);
     EXPECT_TRUE(e.result.ok());
     EXPECT_EQ(printed, (std::vector<std::string>{"clicked"}));
 }
@@ -223,7 +226,7 @@ TEST(StageSnapshot, ReadsWhatTheStageShows) {
     EXPECT_TRUE(popup.open);
     EXPECT_EQ(popup.title, "Hi");
     ASSERT_EQ(popup.lines.size(), 1u);
-    EXPECT_EQ(popup.lines[0].kind, "txt");
+    EXPECT_EQ(popup.lines[0].kind, PopupLineKind::main);
     ASSERT_EQ(popup.buttons.size(), 1u);
     EXPECT_EQ(popup.buttons[0].click, "好");
     EXPECT_EQ(popup.click_default, "早");
@@ -241,17 +244,17 @@ TEST(KeptRun, RunsHandlersByNameAgainstTheKeptState) {
     ASSERT_EQ(errors_of(r), "");
     const KeptRun kept(r);
     EXPECT_EQ(kept.stage().objects[0].caption, "0");
-    const EventResults click = kept.run_event("a", "click");
+    const EventResults click = kept.run_event("a", EventKind::click);
     EXPECT_TRUE(click.result.ok());
     EXPECT_EQ(shown(click.output), "1");
     EXPECT_EQ(kept.stage().objects[0].caption, "1");  // the caption follows the variable
     EXPECT_EQ(kept.touch_names(), std::vector<std::string>{"b"});
 
-    const EventResults nothing = kept.run_event("nobody", "click");
+    const EventResults nothing = kept.run_event("nobody", EventKind::click);
     EXPECT_TRUE(nothing.result.ok() && nothing.output.empty() && nothing.moves->empty());
 
     std::atomic<bool> stop{true};
-    EXPECT_TRUE(kept.run_event("a", "click", &stop).result.interrupted);
+    EXPECT_TRUE(kept.run_event("a", EventKind::click, &stop).result.interrupted);
     kept.with_lock([](Dict& env, List&) { EXPECT_EQ(printed_form(env.get("n")), "1"); });
 }
 

@@ -17,12 +17,14 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vok/diagnostic.h"
@@ -38,9 +40,16 @@ struct OutputEntry {
 };
 using Output = std::vector<OutputEntry>;
 
+// What a music statement asks for: play a file, set the volume or the speed, or stop.
+enum class MusicAction : std::uint8_t { play, volume, speed, die };
+// The action as programs and the `_music_cb` entry spell it ("play", "volume", "speed", "die").
+std::string_view music_action_name(MusicAction action);
+// The action a spelling names, or none for any other text.
+std::optional<MusicAction> music_action_from_name(std::string_view name);
+
 // A music statement as the host gets it.
 struct MusicCommand {
-    std::string action;           // "play", "volume", "speed" or "die"
+    MusicAction action = MusicAction::play;
     std::string file;             // play: the file as written in the program
     std::optional<double> value;  // volume and speed: the number as written
     bool operator==(const MusicCommand&) const = default;
@@ -61,7 +70,9 @@ struct HostCallbacks {
     std::function<void()> key_start;
     std::function<void()> key_stop;
     std::function<std::string()> key_read;
-    // A music statement. What it throws is ignored. Absent: play and stop print a notice line.
+    // A music statement. What it throws is ignored. Absent: play and stop print a notice line. A
+    // library that calls the `_music_cb` entry with an action of no other spelling reaches
+    // nobody.
     std::function<void(const MusicCommand& command)> music;
     // The buttons the program declares, as soon as the parse has them: once per `run_vok`, after
     // a parse without diagnostics and before the first statement runs, so a host can draw them

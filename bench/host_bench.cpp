@@ -29,7 +29,8 @@ BENCHMARK(RunStageProgram);
 void RunClickHandler(benchmark::State& state) {
     vok::RunResults r = vok::run_vok(STAGE_PROGRAM);
     for (auto _ : state) {
-        vok::EventResults e = vok::run_button_event("start", "click", r.buttons, r.env);
+        vok::EventResults e =
+            vok::run_button_event("start", vok::EventKind::click, r.buttons, r.env);
         benchmark::DoNotOptimize(e.output.size());
     }
 }

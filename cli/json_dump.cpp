@@ -94,7 +94,7 @@ Json popup_to_json(const StagePopup& popup) {
     if (!popup.open) return {{"action", "die"}};
     Json lines = Json::array();
     for (const PopupLine& line : popup.lines)
-        lines.push_back({{"text", line.text}, {"kind", line.kind}});
+        lines.push_back({{"text", line.text}, {"kind", popup_line_kind_name(line.kind)}});
     Json buttons = Json::array();
     for (const PopupButton& button : popup.buttons)
         buttons.push_back({{"text", button.text}, {"click", optional_to_json(button.click)}});

@@ -98,7 +98,13 @@ bool _smart_eq(const Value& a, const Value& b) {
     return plain_equal(a, b);
 }
 
-std::ptrdiff_t _find_outside_quotes(std::string_view text, std::string_view token) {
+namespace {
+
+// Walks `text` as the language quotes it: a single or double quote opens a run that the same
+// quote closes. Asks `stop` at each place outside a run (quotes themselves excluded) and gives
+// the first place it agrees to, or npos.
+template <class Stop>
+std::size_t scan_outside_quotes(std::string_view text, Stop stop) {
     char quote = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -106,28 +112,31 @@ std::ptrdiff_t _find_outside_quotes(std::string_view text, std::string_view toke
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (text.substr(i).starts_with(token)) {
-            return static_cast<std::ptrdiff_t>(i);
+        } else if (stop(i)) {
+            return i;
         }
     }
-    return -1;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::ptrdiff_t _find_outside_quotes(std::string_view text, std::string_view token) {
+    const std::size_t at =
+        scan_outside_quotes(text, [&](std::size_t i) { return text.substr(i).starts_with(token); });
+    return at == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(at);
 }
 
 std::vector<std::string_view> _split_outside_quotes(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
-    char quote = 0;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == separator) {
+    scan_outside_quotes(text, [&](std::size_t i) {
+        if (text[i] == separator) {
             pieces.push_back(text.substr(start, i - start));
             start = i + 1;
         }
-    }
+        return false;
+    });
     pieces.push_back(text.substr(start));
     return pieces;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "interpreter/exec_rules.h"
+#include "interpreter/stage_records.h"
 #include "libraries/library_registry.h"
 #include "model/messages.h"
 #include "model/number.h"
@@ -38,23 +39,10 @@ Value on_stage(const Value& v, int lo, int hi) {
 }
 
 Outcome declare(const Node& node, Exec& exec) {
-    auto record = std::make_shared<Dict>();
-    BUTTON_DEFAULTS().for_each([&](const std::string& key, const Value& fallback) {
-        record->set(key, node.get(key, fallback));
-    });
-    const Value color = whole_or(record->get("color"), 32);
+    DictPtr record = declared_record(node);
+    const Value color = record->get("color");
     if (!color.is_small() || !Color::valid(static_cast<int>(color.as_small())))
         return Outcome::error(msg::button_colour_out_of_range(printed_form(color)));
-    record->set("color", color);
-    record->set("x", on_stage(record->get("x"), X_MIN, X_MAX));
-    record->set("y", on_stage(record->get("y"), Y_MIN, Y_MAX));
-    if (Value image = record->get("image"); image.is_text() && image.text().empty())
-        record->set("image", Value());
-    if (text_or_empty(record->get("text_kind")).empty()) record->set("text_kind", Value("lit"));
-    record->set("hidden", Value(truth(record->get("hidden"))));
-    record->set("clickable", Value(truth(record->get("clickable", Value(true)))));
-    record->set("body", Value(node.body()));
-    record->set("touch", Value(node.touch() ? node.touch() : new_node_list()));
     exec.memory.charge(BUTTON_RECORD_BYTES, Growth::button);
     auto guard = exec.lock();
     exec.buttons->emplace_back(record);
@@ -73,6 +61,24 @@ Outcome hide_or_show(const Node& node, Exec& exec) {
 }
 
 }  // namespace
+
+DictPtr declared_record(const Node& declaration) {
+    auto record = std::make_shared<Dict>();
+    BUTTON_DEFAULTS().for_each([&](const std::string& key, const Value& fallback) {
+        record->set(key, declaration.get(key, fallback));
+    });
+    record->set("color", whole_or(record->get("color"), 32));
+    record->set("x", on_stage(record->get("x"), X_MIN, X_MAX));
+    record->set("y", on_stage(record->get("y"), Y_MIN, Y_MAX));
+    if (Value image = record->get("image"); image.is_text() && image.text().empty())
+        record->set("image", Value());
+    if (text_or_empty(record->get("text_kind")).empty()) record->set("text_kind", Value("lit"));
+    record->set("hidden", Value(truth(record->get("hidden"))));
+    record->set("clickable", Value(truth(record->get("clickable", Value(true)))));
+    record->set("body", Value(declaration.body()));
+    record->set("touch", Value(declaration.touch() ? declaration.touch() : new_node_list()));
+    return record;
+}
 
 std::int64_t _parse_coord(const Value& stored, const Dict& env) {
     Value v = stored;

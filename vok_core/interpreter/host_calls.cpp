@@ -1,10 +1,15 @@
 #include "interpreter/host_calls.h"
 
+#include <array>
+
 #include "interpreter/exec.h"
 
 namespace vok {
 
 namespace {
+
+// Spelled as `MusicAction` counts.
+constexpr std::array<std::string_view, 4> MUSIC_ACTION_NAMES = {"play", "volume", "speed", "die"};
 
 Value color_value(std::optional<int> color) {
     return color ? Value(*color) : Value();
@@ -19,9 +24,12 @@ std::string text_arg(std::span<const Value> args, std::size_t i) {
     return i < args.size() ? text_or_empty(args[i]) : std::string();
 }
 
-// A music command from the mapping an environment entry is called with.
-MusicCommand music_command(const std::string& action, const Value& data) {
-    MusicCommand command{action, {}, std::nullopt};
+// A music command from an action's spelling and the mapping that goes with it; none for an
+// action no statement makes, which a typed host has no way to hear.
+std::optional<MusicCommand> music_command(const std::string& action, const Value& data) {
+    const std::optional<MusicAction> known = music_action_from_name(action);
+    if (!known) return std::nullopt;
+    MusicCommand command{*known, {}, std::nullopt};
     if (!data.is_dict()) return command;
     command.file = text_or_empty(data.dict().get("file"));
     const Value value = data.dict().get("value");
@@ -47,6 +55,16 @@ auto settle(const Typed& typed, const Dict* entries, std::string_view key, FromE
 }
 
 }  // namespace
+
+std::string_view music_action_name(MusicAction action) {
+    return MUSIC_ACTION_NAMES[static_cast<std::size_t>(action)];
+}
+
+std::optional<MusicAction> music_action_from_name(std::string_view name) {
+    for (std::size_t i = 0; i < MUSIC_ACTION_NAMES.size(); ++i)
+        if (MUSIC_ACTION_NAMES[i] == name) return static_cast<MusicAction>(i);
+    return std::nullopt;
+}
 
 HostCalls resolve_host_calls(const HostCallbacks& typed, const Dict* entries) {
     HostCalls calls;
@@ -77,7 +95,7 @@ HostCalls resolve_host_calls(const HostCallbacks& typed, const Dict* entries) {
     }
     if (typed.music) {
         calls.music = [f = typed.music](const std::string& action, const DictPtr& data) {
-            f(music_command(action, Value(data)));
+            if (auto command = music_command(action, Value(data))) f(*command);
         };
     } else if (Value cb = callable_entry(entries, "_music_cb"); cb.is_callable()) {
         calls.music = [cb](const std::string& action, const DictPtr& data) {
@@ -111,7 +129,8 @@ void put_callback_entries(Dict& env, const HostCallbacks& typed) {
                 Value::callable([f](std::span<const Value>) { return Value(f()); }));
     if (const auto f = typed.music)
         env.set("_music_cb", Value::callable([f](std::span<const Value> args) {
-                    f(music_command(text_arg(args, 0), args.size() > 1 ? args[1] : Value()));
+                    const Value data = args.size() > 1 ? args[1] : Value();
+                    if (auto command = music_command(text_arg(args, 0), data)) f(*command);
                     return Value();
                 }));
 }

@@ -23,7 +23,7 @@ KeptRun::KeptRun(const RunResults& results, RunControl control)
     handlers_ = collect_handlers(*buttons_);
 }
 
-EventResults KeptRun::run_event(std::string_view name, std::string_view kind,
+EventResults KeptRun::run_event(std::string_view name, EventKind kind,
                                 const std::atomic<bool>* interrupt) const {
     const NodeListPtr handler = find_handler(handlers_, name, kind);
     if (!interrupt) return run_found_handler(handler, buttons_, env_, control_);

@@ -2,6 +2,7 @@
 #include <exception>
 #include <new>
 
+#include "interpreter/declared_buttons.h"
 #include "interpreter/exec.h"
 #include "interpreter/host_calls.h"
 #include "interpreter/stage_events.h"
@@ -56,6 +57,16 @@ DictPtr make_environment(const Dict* extra_env, const HostCallbacks& callbacks,
     return env;
 }
 
+// Tells the host what the program declares before anything of it runs.
+void announce_declared_buttons(const HostCallbacks& callbacks, const NodeList& program) {
+    if (!callbacks.declared_buttons) return;
+    try {
+        callbacks.declared_buttons(declared_buttons(program));
+    } catch (...) {
+        // A preliminary drawing that fails leaves the run to draw the stage when it ends.
+    }
+}
+
 // The callbacks a handler calls: the control's, the rest from the kept environment's entries.
 HostCalls handler_host_calls(const DictPtr& env, const RunControl& control) {
     std::unique_lock<RunMutex> guard;
@@ -80,8 +91,10 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
     }();
     if (!parsed.ok()) {
         results.errors = std::move(parsed.errors);
+        results.interrupted = parsed.interrupted;
         return results;
     }
+    announce_declared_buttons(control.callbacks, *parsed.statements);
     results.env = make_environment(extra_env, control.callbacks, results.buttons);
     Exec exec{results.env,     results.output,
               results.buttons, results.buttons,
@@ -104,6 +117,7 @@ RunResults run_vok(std::string_view code, const Dict* extra_env, const RunContro
             results.errors.push_back({outcome.line(), outcome.message()});
             break;
         case Outcome::Kind::interrupt:
+            results.interrupted = true;
             results.errors.push_back({-1, std::string(msg::USER_INTERRUPT)});
             break;
         case Outcome::Kind::failure:

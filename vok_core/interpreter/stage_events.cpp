@@ -30,19 +30,29 @@ std::string name_of(const Value& record) {
 
 }  // namespace
 
+std::string_view event_kind_name(EventKind kind) {
+    return kind == EventKind::click ? "click" : "touch";
+}
+
+std::optional<EventKind> event_kind_from_name(std::string_view name) {
+    if (name == "click") return EventKind::click;
+    if (name == "touch") return EventKind::touch;
+    return std::nullopt;
+}
+
 HandlerTable collect_handlers(const List& buttons) {
     HandlerTable handlers;
     for (const Value& record : buttons) {
         const std::string name = name_of(record);
         if (name.empty()) continue;
-        handlers[{name, "click"}] = list_field(record.dict(), "body");
-        handlers[{name, "touch"}] = list_field(record.dict(), "touch");
+        handlers[{name, EventKind::click}] = list_field(record.dict(), "body");
+        handlers[{name, EventKind::touch}] = list_field(record.dict(), "touch");
     }
     return handlers;
 }
 
-NodeListPtr find_handler(const HandlerTable& table, std::string_view name, std::string_view event) {
-    auto it = table.find(std::pair<std::string, std::string>(name, event));
+NodeListPtr find_handler(const HandlerTable& table, std::string_view name, EventKind event) {
+    auto it = table.find(std::pair<std::string, EventKind>(name, event));
     return it == table.end() ? nullptr : it->second;
 }
 
@@ -66,7 +76,7 @@ EventResults run_found_handler(const NodeListPtr& handler, const ListPtr& button
     return results;
 }
 
-EventResults run_button_event(std::string_view name, std::string_view kind, const ListPtr& buttons,
+EventResults run_button_event(std::string_view name, EventKind kind, const ListPtr& buttons,
                               const DictPtr& env, const RunControl& control) {
     NodeListPtr handler;
     {

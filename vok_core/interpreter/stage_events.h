@@ -1,4 +1,4 @@
-// The handlers of a run's button records, by button name and event (`click` or `touch`).
+// The handlers of a run's button records, by button name and event (click or touch).
 //
 // The core keeps one table for the last run, through which a mobile host runs handlers by name
 // (vok/events.h); a `KeptRun` keeps a table of its own run.
@@ -14,12 +14,12 @@
 
 namespace vok {
 
-using HandlerTable = std::map<std::pair<std::string, std::string>, NodeListPtr, std::less<>>;
+using HandlerTable = std::map<std::pair<std::string, EventKind>, NodeListPtr>;
 
 // The table for `buttons`: a later record of a name replaces an earlier one's handlers.
 HandlerTable collect_handlers(const List& buttons);
 // The handler of a button's event in `table`, or null.
-NodeListPtr find_handler(const HandlerTable& table, std::string_view name, std::string_view event);
+NodeListPtr find_handler(const HandlerTable& table, std::string_view name, EventKind event);
 
 // Runs a found handler against the host's records and environment, with lists of its own for
 // output, moves and popups; a missing or empty handler runs nothing and gives empty results.

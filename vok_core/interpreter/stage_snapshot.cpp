@@ -1,4 +1,6 @@
 // Reading the stage's records into the typed snapshot hosts draw from.
+#include "interpreter/stage_records.h"
+
 #include "vok/printing.h"
 #include "vok/stage.h"
 
@@ -43,23 +45,6 @@ std::size_t statement_count(const Dict& record, std::string_view key) {
     return v && v->is_node_list() && v->node_list() ? v->node_list()->size() : 0;
 }
 
-StageObject object_of(const Dict& record, const Dict& env) {
-    StageObject object;
-    object.name = text(record, "name").value_or("");
-    object.text = text(record, "text").value_or(object.name);
-    object.text_is_variable = text(record, "text_kind") == "var";
-    object.caption = stage_caption(record, env);
-    object.x = number_or(record, "x", 0);
-    object.y = number_or(record, "y", 0);
-    object.color = static_cast<int>(number_or(record, "color", 32));
-    object.image = text(record, "image");
-    object.hidden = flag(record, "hidden", false);
-    object.clickable = flag(record, "clickable", true);
-    object.click_statements = statement_count(record, "body");
-    object.touch_statements = statement_count(record, "touch");
-    return object;
-}
-
 StageMove move_of(const Dict& record) {
     StageMove move;
     move.name = text(record, "name").value_or("");
@@ -88,7 +73,9 @@ StagePopup popup_of(const Dict& entry) {
     const Dict& record = spec.dict();
     popup.title = text(record, "title").value_or("");
     popup.lines = read_each<PopupLine>(record.get("lines"), [](const Dict& line) {
-        return PopupLine{text(line, "text").value_or(""), text(line, "kind").value_or("txt")};
+        const bool secondary = text(line, "kind") == popup_line_kind_name(PopupLineKind::secondary);
+        return PopupLine{text(line, "text").value_or(""),
+                         secondary ? PopupLineKind::secondary : PopupLineKind::main};
     });
     popup.buttons = read_each<PopupButton>(record.get("buttons"), [](const Dict& button) {
         return PopupButton{text(button, "text").value_or(""), text(button, "click")};
@@ -105,6 +92,27 @@ StagePopup popup_of(const Dict& entry) {
 
 }  // namespace
 
+StageObject stage_object(const Dict& record, const Dict& env) {
+    StageObject object;
+    object.name = text(record, "name").value_or("");
+    object.text = text(record, "text").value_or(object.name);
+    object.text_is_variable = text(record, "text_kind") == "var";
+    object.caption = stage_caption(record, env);
+    object.x = number_or(record, "x", 0);
+    object.y = number_or(record, "y", 0);
+    object.color = static_cast<int>(number_or(record, "color", 32));
+    object.image = text(record, "image");
+    object.hidden = flag(record, "hidden", false);
+    object.clickable = flag(record, "clickable", true);
+    object.click_statements = statement_count(record, "body");
+    object.touch_statements = statement_count(record, "touch");
+    return object;
+}
+
+std::string_view popup_line_kind_name(PopupLineKind kind) {
+    return kind == PopupLineKind::main ? "txt" : "txt2";
+}
+
 std::string stage_caption(const Dict& record, const Dict& env) {
     const std::string name = text(record, "name").value_or("");
     const std::string written = text(record, "text").value_or(name);
@@ -117,7 +125,7 @@ StageSnapshot read_stage(const List& buttons, const Dict& env, const List* moves
                          const List* popups) {
     StageSnapshot stage;
     for (const Value& record : buttons)
-        if (record.is_dict()) stage.objects.push_back(object_of(record.dict(), env));
+        if (record.is_dict()) stage.objects.push_back(stage_object(record.dict(), env));
     if (moves)
         for (const Value& record : *moves)
             if (record.is_dict()) stage.moves.push_back(move_of(record.dict()));

@@ -28,9 +28,26 @@ constexpr Kinds MAY_LACK = 1u << 15;  // the rule has a default for a missing fi
 // A list of pieces {"lit": text} or {"ref": name}, as joined prints and assignments hold.
 constexpr Kinds PIECES = 1u << 14;
 
-// One field a kind's rule reads: the kinds of value it can use, and how to name them.
+// Statement kinds whose rules read a field alike: one kind, or several joined with `|`.
+class KindSet {
+  public:
+    constexpr KindSet(StmtKind kind) : bits_(std::uint64_t{1} << static_cast<unsigned>(kind)) {}
+    constexpr KindSet operator|(KindSet other) const { return KindSet(bits_ | other.bits_); }
+    constexpr bool has(StmtKind kind) const { return (bits_ & KindSet(kind).bits_) != 0; }
+
+  private:
+    constexpr explicit KindSet(std::uint64_t bits) : bits_(bits) {}
+    std::uint64_t bits_;
+};
+static_assert(static_cast<unsigned>(StmtKind::library) < 64);
+
+// Buttons and items are declared by one rule, and both print forms are printed by one.
+constexpr KindSet STAGE_OBJECT = KindSet(StmtKind::BUTTON) | StmtKind::ITEM;
+constexpr KindSet ANY_PRINT = KindSet(StmtKind::PRINT) | StmtKind::PRINT_C;
+
+// One field the rule of some kinds reads: the kinds of value it can use, and how to name them.
 struct FieldNeed {
-    StmtKind kind;
+    KindSet statement_kinds;
     std::string_view field;
     Kinds kinds;
     std::string_view what;  // the kinds in the user's words
@@ -49,41 +66,26 @@ constexpr std::array NEEDS = {
     FieldNeed{StmtKind::ASSIGN, "name", TEXT, A_TEXT},
     FieldNeed{StmtKind::ASSIGN, "value", TEXT | NONE | MAY_LACK, A_TEXT},
     FieldNeed{StmtKind::ASSIGN, "concat", PIECES | NONE | MAY_LACK, A_PIECES},
-    FieldNeed{StmtKind::PRINT, "text", TEXT | NONE | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::PRINT, "ref", TEXT | NONE | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::PRINT, "concat", PIECES | NONE | MAY_LACK, A_PIECES},
-    FieldNeed{StmtKind::PRINT, "list_index", WHOLE | NONE | MAY_LACK, A_WHOLE},
-    FieldNeed{StmtKind::PRINT, "str_mode", TRUTH | MAY_LACK, A_FLAG},
-    FieldNeed{StmtKind::PRINT_C, "text", TEXT | NONE | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::PRINT_C, "ref", TEXT | NONE | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::PRINT_C, "concat", PIECES | NONE | MAY_LACK, A_PIECES},
-    FieldNeed{StmtKind::PRINT_C, "list_index", WHOLE | NONE | MAY_LACK, A_WHOLE},
-    FieldNeed{StmtKind::PRINT_C, "str_mode", TRUTH | MAY_LACK, A_FLAG},
+    FieldNeed{ANY_PRINT, "text", TEXT | NONE | MAY_LACK, A_TEXT},
+    FieldNeed{ANY_PRINT, "ref", TEXT | NONE | MAY_LACK, A_TEXT},
+    FieldNeed{ANY_PRINT, "concat", PIECES | NONE | MAY_LACK, A_PIECES},
+    FieldNeed{ANY_PRINT, "list_index", WHOLE | NONE | MAY_LACK, A_WHOLE},
+    FieldNeed{ANY_PRINT, "str_mode", TRUTH | MAY_LACK, A_FLAG},
     FieldNeed{StmtKind::PRINT_C, "color", WHOLE, A_WHOLE},
     FieldNeed{StmtKind::IF, "condition", TEXT, A_TEXT},
     FieldNeed{StmtKind::FOR_C, "condition", TEXT, A_TEXT},
     FieldNeed{StmtKind::FOR_N, "count", WHOLE | NONE | MAY_LACK, A_WHOLE},
     FieldNeed{StmtKind::FOR_N, "count_ref", TEXT | NONE | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::BUTTON, "name", TEXT, A_TEXT},
-    FieldNeed{StmtKind::BUTTON, "text", TEXT | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::BUTTON, "text_kind", TEXT | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::BUTTON, "x", NUMBER | TEXT | MAY_LACK, A_NUMBER},
-    FieldNeed{StmtKind::BUTTON, "y", NUMBER | TEXT | MAY_LACK, A_NUMBER},
-    FieldNeed{StmtKind::BUTTON, "color", NUMBER | TEXT | MAY_LACK, A_WHOLE},
-    FieldNeed{StmtKind::BUTTON, "image", TEXT | NONE | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::BUTTON, "hidden", TRUTH | MAY_LACK, A_FLAG},
-    FieldNeed{StmtKind::BUTTON, "clickable", TRUTH | MAY_LACK, A_FLAG},
-    FieldNeed{StmtKind::ITEM, "name", TEXT, A_TEXT},
-    FieldNeed{StmtKind::ITEM, "text", TEXT | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::ITEM, "text_kind", TEXT | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::ITEM, "x", NUMBER | TEXT | MAY_LACK, A_NUMBER},
-    FieldNeed{StmtKind::ITEM, "y", NUMBER | TEXT | MAY_LACK, A_NUMBER},
-    FieldNeed{StmtKind::ITEM, "color", NUMBER | TEXT | MAY_LACK, A_WHOLE},
-    FieldNeed{StmtKind::ITEM, "image", TEXT | NONE | MAY_LACK, A_TEXT},
-    FieldNeed{StmtKind::ITEM, "hidden", TRUTH | MAY_LACK, A_FLAG},
-    FieldNeed{StmtKind::ITEM, "clickable", TRUTH | MAY_LACK, A_FLAG},
-    FieldNeed{StmtKind::HIDE, "target", TEXT, A_TEXT},
-    FieldNeed{StmtKind::SHOW, "target", TEXT, A_TEXT},
+    FieldNeed{STAGE_OBJECT, "name", TEXT, A_TEXT},
+    FieldNeed{STAGE_OBJECT, "text", TEXT | MAY_LACK, A_TEXT},
+    FieldNeed{STAGE_OBJECT, "text_kind", TEXT | MAY_LACK, A_TEXT},
+    FieldNeed{STAGE_OBJECT, "x", NUMBER | TEXT | MAY_LACK, A_NUMBER},
+    FieldNeed{STAGE_OBJECT, "y", NUMBER | TEXT | MAY_LACK, A_NUMBER},
+    FieldNeed{STAGE_OBJECT, "color", NUMBER | TEXT | MAY_LACK, A_WHOLE},
+    FieldNeed{STAGE_OBJECT, "image", TEXT | NONE | MAY_LACK, A_TEXT},
+    FieldNeed{STAGE_OBJECT, "hidden", TRUTH | MAY_LACK, A_FLAG},
+    FieldNeed{STAGE_OBJECT, "clickable", TRUTH | MAY_LACK, A_FLAG},
+    FieldNeed{KindSet(StmtKind::HIDE) | StmtKind::SHOW, "target", TEXT, A_TEXT},
     FieldNeed{StmtKind::MOVE, "name", TEXT, A_TEXT},
     FieldNeed{StmtKind::MOVE, "x", NUMBER | TEXT, A_NUMBER_OR_NAME},
     FieldNeed{StmtKind::MOVE, "y", NUMBER | TEXT, A_NUMBER_OR_NAME},
@@ -125,14 +127,13 @@ constexpr std::array NEEDS = {
 // Kinds whose rule needs one of several optional fields to hold something: the first is the one
 // a message names when none does.
 struct OneOf {
-    StmtKind kind;
+    KindSet statement_kinds;
     std::array<std::string_view, 3> fields;
 };
 
 constexpr std::array ONE_OF = {
     OneOf{StmtKind::ASSIGN, {"value", "concat", ""}},
-    OneOf{StmtKind::PRINT, {"text", "ref", "concat"}},
-    OneOf{StmtKind::PRINT_C, {"text", "ref", "concat"}},
+    OneOf{ANY_PRINT, {"text", "ref", "concat"}},
     OneOf{StmtKind::FOR_N, {"count", "count_ref", ""}},
 };
 
@@ -162,7 +163,7 @@ bool holds_something(const Dict& fields, std::string_view field) {
 std::optional<std::string> library_fields_fault(StmtKind kind, const Dict& fields,
                                                 std::string_view type, std::string_view lib) {
     for (const FieldNeed& need : NEEDS) {
-        if (need.kind != kind) continue;
+        if (!need.statement_kinds.has(kind)) continue;
         const Value* value = fields.find(need.field);
         if (!value) {
             if (need.kinds & MAY_LACK) continue;
@@ -172,7 +173,7 @@ std::optional<std::string> library_fields_fault(StmtKind kind, const Dict& field
             return msg::library_field_wrong(lib, type, need.field, need.what);
     }
     for (const OneOf& one_of : ONE_OF) {
-        if (one_of.kind != kind) continue;
+        if (!one_of.statement_kinds.has(kind)) continue;
         bool found = false;
         for (std::string_view field : one_of.fields)
             found = found || (!field.empty() && holds_something(fields, field));

@@ -166,7 +166,7 @@ bool interrupted(const std::atomic<bool>* flag) {
 }
 
 ParseResult interrupted_parse() {
-    return {nullptr, {{-1, std::string(msg::USER_INTERRUPT)}}};
+    return {nullptr, {{-1, std::string(msg::USER_INTERRUPT)}}, true};
 }
 
 // What a parse takes for each line that holds something, about: its place, its statement and

@@ -27,18 +27,19 @@ TEST(Concurrency, HandlersOnSeveralThreadsShareTheEnvironmentUnderTheHostLock) {
         nullptr, control);
     ASSERT_EQ(errors_of(r), "");
     constexpr int PASSES = 300;
-    const auto fire = [&](std::string name, std::string kind) {
+    const auto fire = [&](std::string name, EventKind kind) {
         std::string errors;
         for (int i = 0; i < PASSES; ++i) {
             EventResults e = run_button_event(name, kind, r.buttons, r.env, control);
-            if (!e.result.ok()) errors += name + " " + kind + " failed; ";
+            if (!e.result.ok())
+                errors += name + " " + std::string(event_kind_name(kind)) + " failed; ";
         }
         return errors;
     };
     std::vector<std::future<std::string>> threads;
-    threads.push_back(std::async(std::launch::async, fire, "a", "click"));
-    threads.push_back(std::async(std::launch::async, fire, "b", "click"));
-    threads.push_back(std::async(std::launch::async, fire, "c", "touch"));
+    threads.push_back(std::async(std::launch::async, fire, "a", EventKind::click));
+    threads.push_back(std::async(std::launch::async, fire, "b", EventKind::click));
+    threads.push_back(std::async(std::launch::async, fire, "c", EventKind::touch));
     threads.push_back(std::async(std::launch::async, [&] {
         std::string errors;
         for (int i = 0; i < PASSES; ++i) {  // the host reads records and names as it draws

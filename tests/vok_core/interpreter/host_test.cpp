@@ -34,7 +34,7 @@ struct RecordingHost {
             return std::string("a[Return]");
         };
         c.music = [this](const MusicCommand& m) {
-            calls.push_back("music " + m.action + " " + m.file +
+            calls.push_back("music " + std::string(music_action_name(m.action)) + " " + m.file +
                             (m.value ? " " + std::to_string(static_cast<int>(*m.value)) : ""));
         };
         return c;
@@ -80,6 +80,9 @@ TEST(HostBoundary, ALibraryCallingAnEntryReachesTheTypedCallback) {
         [](const LibCall& call) -> LibResult {
             auto data = std::make_shared<Dict>();
             data->set("file", Value("叮.mp3"));
+            // An action no statement makes has no MusicAction: the host never hears of it.
+            const Value hum[] = {Value("hum"), Value(data)};
+            call.env->get("_music_cb").callable().call(hum);
             const Value args[] = {Value("play"), Value(data)};
             call.env->get("_music_cb").callable().call(args);
             const Value line[] = {Value("响了"), Value(33)};
@@ -120,9 +123,71 @@ TEST(HostBoundary, HandlersFallBackToTheKeptEnvironmentsEntries) {
                   return Value();
               }));
     const RunResults r = run_vok("/being/\n/bot/a/txt/\"A\"\n    print(\"clicked\")", &extra);
-    const EventResults e = KeptRun(r).run_event("a", "click");
+    const EventResults e = KeptRun(r).run_event("a", EventKind::click);
     EXPECT_TRUE(e.result.ok());
     EXPECT_EQ(printed, (std::vector<std::string>{"clicked"}));
+}
+
+// The calls a run makes of a host that takes only printed lines and the declared buttons, the
+// buttons written as name:caption@x,y/colour, the picture, "var" for a variable caption, then
+// the number of click statements.
+std::vector<std::string> preliminary_calls(std::string_view program) {
+    std::vector<std::string> calls;
+    RunControl control;
+    control.callbacks.print = [&](const std::string& text, std::optional<int>) {
+        calls.push_back("print " + text);
+    };
+    control.callbacks.declared_buttons = [&](std::vector<StageObject> buttons) {
+        std::string line = "buttons";
+        for (const StageObject& b : buttons) {
+            line += " " + b.name + ":" + b.caption + "@" + std::to_string(int(b.x)) + "," +
+                    std::to_string(int(b.y)) + "/" + std::to_string(b.color) +
+                    (b.image ? " " + *b.image : "") + (b.text_is_variable ? " var " : " ") +
+                    std::to_string(b.click_statements);
+            EXPECT_TRUE(!b.hidden && b.clickable && !b.has_touch()) << b.name;
+        }
+        calls.push_back(line);
+    };
+    run_vok(program, nullptr, control);
+    return calls;
+}
+
+TEST(HostBoundary, DeclaredButtonsArriveBeforeTheFirstStatementRuns) {
+    const struct {
+        const char* program;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"/being/\nprint(\"top\")\nn = 1\nif n=1:\n    /bot/a/txt/\"A\"/x=-300/y=5/c=31\n"
+         "        print(\"a\")\n        print(\"b\")\nelse:\n    /bot/b/txt/score/c=99\n"
+         "/p/item/txt/\"I\"\nfor n > 5 :\n    /bot/c/txt/'C'/img=\"c.png\"\n"
+         "for(2):\n    /bot/d/txt/\n        /bot/e/txt/str score\n/e/d/e/#print(\"t\")",
+         {"buttons a:A@-240,5/31 2 b:score@0,0/32 var 0 c:C@0,0/32 c.png 0 d:@0,0/32 1 "
+          "e:score@0,0/32 var 0",
+          "print top"}},
+        {"/being/\nprint(\"only items\")\n/p/item/txt/\"I\"", {"buttons", "print only items"}},
+        {"/being/\nprint(\"never\")\n/bot/a/txt/\"A\"\n/h/nobody/h/", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(preliminary_calls(c.program), c.calls) << c.program;
+}
+
+TEST(HostBoundary, DeclaredButtonsTenThousandLevelsDeep) {
+    std::string program = "/being/\n";
+    constexpr int DEPTH = 10'000;
+    for (int level = 0; level < DEPTH; ++level)
+        program += std::string(level, ' ') + "if 1 = 1:\n";
+    program += std::string(DEPTH, ' ') + "/bot/deep/txt/\"D\"";
+    std::atomic<bool> stop{false};
+    RunControl control;
+    control.interrupt = &stop;
+    std::vector<std::string> names;
+    control.callbacks.declared_buttons = [&](std::vector<StageObject> buttons) {
+        for (const StageObject& b : buttons)
+            names.push_back(b.name);
+        stop = true;  // running the nest is the executor's test, not this one
+    };
+    run_vok(program, nullptr, control);
+    EXPECT_EQ(names, std::vector<std::string>{"deep"});
 }
 
 TEST(StageSnapshot, ReadsWhatTheStageShows) {
@@ -161,7 +226,7 @@ TEST(StageSnapshot, ReadsWhatTheStageShows) {
     EXPECT_TRUE(popup.open);
     EXPECT_EQ(popup.title, "Hi");
     ASSERT_EQ(popup.lines.size(), 1u);
-    EXPECT_EQ(popup.lines[0].kind, "txt");
+    EXPECT_EQ(popup.lines[0].kind, PopupLineKind::main);
     ASSERT_EQ(popup.buttons.size(), 1u);
     EXPECT_EQ(popup.buttons[0].click, "好");
     EXPECT_EQ(popup.click_default, "早");
@@ -179,17 +244,17 @@ TEST(KeptRun, RunsHandlersByNameAgainstTheKeptState) {
     ASSERT_EQ(errors_of(r), "");
     const KeptRun kept(r);
     EXPECT_EQ(kept.stage().objects[0].caption, "0");
-    const EventResults click = kept.run_event("a", "click");
+    const EventResults click = kept.run_event("a", EventKind::click);
     EXPECT_TRUE(click.result.ok());
     EXPECT_EQ(shown(click.output), "1");
     EXPECT_EQ(kept.stage().objects[0].caption, "1");  // the caption follows the variable
     EXPECT_EQ(kept.touch_names(), std::vector<std::string>{"b"});
 
-    const EventResults nothing = kept.run_event("nobody", "click");
+    const EventResults nothing = kept.run_event("nobody", EventKind::click);
     EXPECT_TRUE(nothing.result.ok() && nothing.output.empty() && nothing.moves->empty());
 
     std::atomic<bool> stop{true};
-    EXPECT_TRUE(kept.run_event("a", "click", &stop).result.interrupted);
+    EXPECT_TRUE(kept.run_event("a", EventKind::click, &stop).result.interrupted);
     kept.with_lock([](Dict& env, List&) { EXPECT_EQ(printed_form(env.get("n")), "1"); });
 }
 

@@ -91,9 +91,9 @@ TEST(RunPrepared, HandlersRunAgainSeeTheCurrentEnvironment) {
     RunResults r = run_vok("/being/\nn = 1\n/bot/b/txt/\"B\"\n    n = n + 1\n    print(n)");
     ASSERT_EQ(errors_of(r), "");
     for (int i = 0; i < 3; ++i)
-        run_button_event("b", "click", r.buttons, r.env);
+        run_button_event("b", EventKind::click, r.buttons, r.env);
     r.env->set("n", Value("text now"));
-    EventResults e = run_button_event("b", "click", r.buttons, r.env);
+    EventResults e = run_button_event("b", EventKind::click, r.buttons, r.env);
     ASSERT_TRUE(e.result.diagnostic);
     EXPECT_EQ(e.result.diagnostic->message, "加减运算仅支持数字类型");
     EXPECT_EQ(printed_form(r.env->get("n")), "text now");

@@ -136,13 +136,13 @@ TEST(RunStage, HandlersRunByButtonName) {
         "/being/\n/bot/a/txt/\"A\"\n    print(\"hi\")\n    "
         "/h/a/h/\n/bot/b/txt/\"B\"\n/e/b/e/#print(\"ouch\")");
     ASSERT_EQ(errors_of(r), "");
-    EventResults click = run_button_event("a", "click", r.buttons, r.env);
+    EventResults click = run_button_event("a", EventKind::click, r.buttons, r.env);
     EXPECT_EQ(shown(click.output), "hi");
     EXPECT_TRUE(click.result.ok());
     EXPECT_TRUE(r.buttons->at(0).dict().get("hidden").as_bool());
-    EventResults touch = run_button_event("b", "touch", r.buttons, r.env);
+    EventResults touch = run_button_event("b", EventKind::touch, r.buttons, r.env);
     EXPECT_EQ(shown(touch.output), "ouch");
-    EventResults none = run_button_event("a", "touch", r.buttons, r.env);
+    EventResults none = run_button_event("a", EventKind::touch, r.buttons, r.env);
     EXPECT_TRUE(none.output.empty() && none.result.ok() && none.moves->empty() &&
                 none.popups->empty());
     EXPECT_EQ(get_touch_names(*r.buttons), std::vector<std::string>{"b"});

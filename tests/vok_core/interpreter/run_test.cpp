@@ -318,6 +318,41 @@ TEST(RunEntry, InterruptStopsRunsAndHandlers) {
     EXPECT_TRUE(out.empty());
 }
 
+// Hosts learn of an interrupt from the results, not from the wording of a diagnostic.
+TEST(RunEntry, InterruptedSaysWhetherTheFlagEndedTheRun) {
+    register_lib(
+        "fake_stop",
+        [](std::string_view text, int, bool) -> LibParse {
+            return text == "fake_stop" ? LibParse{Dict(), std::nullopt} : LibParse{};
+        },
+        [](const LibCall&) -> LibResult {
+            return {std::string("用户中断 (Ctrl+C)"), {}};
+        });
+    const struct {
+        const char* name;
+        std::string program;
+        bool stop_at_start;
+        bool interrupted;
+    } cases[] = {
+        {"set before the parse", program("print(\"x\")"), true, true},
+        {"set by the first printed line", program("print(\"x\")\nprint(\"y\")"), false, true},
+        {"a run that ends well", program("a = 1"), false, false},
+        {"a statement error", program("print(b)"), false, false},
+        {"a parse error", program("/h/nobody/h/"), false, false},
+        {"a library's error worded as an interrupt", program("import fake_stop\nfake_stop"), false,
+         false},
+    };
+    for (const auto& c : cases) {
+        std::atomic<bool> stop{c.stop_at_start};
+        RunControl control;
+        control.interrupt = &stop;
+        control.callbacks.print = [&](const std::string&, std::optional<int>) { stop = true; };
+        const RunResults r = run_vok(c.program, nullptr, control);
+        EXPECT_EQ(r.interrupted, c.interrupted) << c.name;
+        EXPECT_EQ(r.errors.size(), c.program == program("a = 1") ? 0u : 1u) << c.name;
+    }
+}
+
 TEST(RunHandler, ErrorsAreDiagnosticsWithTheirLine) {
     RunResults r = run_vok(program("a = 1"));
     Output out;

@@ -38,6 +38,12 @@ TEST_F(BuiltInKinds, FieldsTheRuleCannotReadNameTheLibraryAndTheField) {
         {"text_wait", "{'type': 'WAIT', 'seconds': 'soon'}", "",
          "WAIT 语句里，字段 seconds 应该是数字"},
         {"no_target", "{'type': 'HIDE'}", "", "HIDE 语句缺少字段 target"},
+        // Kinds that share their rule with another share its needs.
+        {"item_no_name", "{'type': 'ITEM', 'text': 'I'}", "", "ITEM 语句缺少字段 name"},
+        {"list_colour_text", "{'type': 'PRINT_C', 'text': [1], 'color': 31}", "",
+         "PRINT_C 语句里，字段 text 应该是文字"},
+        {"no_colour", "{'type': 'PRINT_C', 'text': 'c'}", "", "PRINT_C 语句缺少字段 color"},
+        {"show_no_target", "{'type': 'SHOW'}", "", "SHOW 语句缺少字段 target"},
     };
     const std::string name = unique_name("fields");
     std::string statements;

@@ -19,16 +19,19 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vok/diagnostic.h"
 #include "vok/run_mutex.h"
+#include "vok/stage.h"
 #include "vok/value.h"
 
 namespace vok {
@@ -40,9 +43,16 @@ struct OutputEntry {
 };
 using Output = std::vector<OutputEntry>;
 
+// What a music statement asks for: play a file, set the volume or the speed, or stop.
+enum class MusicAction : std::uint8_t { play, volume, speed, die };
+// The action as programs and the `_music_cb` entry spell it ("play", "volume", "speed", "die").
+std::string_view music_action_name(MusicAction action);
+// The action a spelling names, or none for any other text.
+std::optional<MusicAction> music_action_from_name(std::string_view name);
+
 // A music statement as the host gets it.
 struct MusicCommand {
-    std::string action;           // "play", "volume", "speed" or "die"
+    MusicAction action = MusicAction::play;
     std::string file;             // play: the file as written in the program
     std::optional<double> value;  // volume and speed: the number as written
     bool operator==(const MusicCommand&) const = default;
@@ -63,8 +73,19 @@ struct HostCallbacks {
     std::function<void()> key_start;
     std::function<void()> key_stop;
     std::function<std::string()> key_read;
-    // A music statement. What it throws is ignored. Absent: play and stop print a notice line.
+    // A music statement. What it throws is ignored. Absent: play and stop print a notice line. A
+    // library that calls the `_music_cb` entry with an action of no other spelling reaches
+    // nobody.
     std::function<void(const MusicCommand& command)> music;
+    // The buttons the program declares, as soon as the parse has them: once per `run_vok`, after
+    // a parse without diagnostics and before the first statement runs, so a host can draw them
+    // while a slow top level is still to come. Every button statement (not items), depth first
+    // in statement order, branches, loops and other buttons' handlers included; possibly none.
+    // Each is what its declaration will make, as it stands before the run: not hidden,
+    // clickable, no touch handler; a caption that names a variable shows the name, since nothing
+    // is set yet; a colour outside 30..37 shows as 32 (the run reports it when the declaration
+    // runs). Not called for handlers. What it throws is ignored.
+    std::function<void(std::vector<StageObject> buttons)> declared_buttons;
 };
 
 // Shared by the run, its handlers, its libraries' views and the host; see vok/run_mutex.h.
@@ -107,6 +128,9 @@ struct RunResults {
     // The lock that guards the five above: the control's, or the one the core made for a
     // library; null when nothing but the run's own thread ever saw them.
     RunLock lock;
+    // The run ended because the interrupt flag was set, in the parse or in a statement; the
+    // errors then hold the interrupt's diagnostic.
+    bool interrupted = false;
 };
 
 // What running a handler gives back: nothing, a diagnostic, a bare failure text (an

@@ -27,9 +27,9 @@ class KeptRun {
     // `control`'s callbacks, interrupt flag and pause for the handlers.
     KeptRun(const RunResults& results, RunControl control = {});
 
-    // Runs the `click` or `touch` handler of the named button. A name without such a handler
-    // runs nothing and gives empty results. `interrupt` replaces the kept flag when given.
-    EventResults run_event(std::string_view name, std::string_view kind,
+    // Runs the click or touch handler of the named button. A name without such a handler runs
+    // nothing and gives empty results. `interrupt` replaces the kept flag when given.
+    EventResults run_event(std::string_view name, EventKind kind,
                            const std::atomic<bool>* interrupt = nullptr) const;
 
     // The stage as it stands now, with the given glides and popups (the run's, or a handler's).
@@ -50,7 +50,7 @@ class KeptRun {
     ListPtr buttons_;
     RunControl control_;
     // Button name and event to the statements to run, from the records the run left.
-    std::map<std::pair<std::string, std::string>, NodeListPtr, std::less<>> handlers_;
+    std::map<std::pair<std::string, EventKind>, NodeListPtr> handlers_;
 };
 
 }  // namespace vok

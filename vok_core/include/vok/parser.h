@@ -24,6 +24,8 @@ namespace vok {
 struct ParseResult {
     NodeListPtr statements;  // null when there are diagnostics
     std::vector<Diagnostic> errors;
+    // The parse was cut short by the interrupt flag; `errors` holds the interrupt's diagnostic.
+    bool interrupted = false;
     bool ok() const { return errors.empty(); }
 };
 

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vok/value.h"
@@ -44,9 +46,14 @@ struct StageMove {
     bool timed = false;              // the record carries a duration entry (glides do)
 };
 
+// A popup's main text line (written `<txt>`) or a secondary one (`<txt2>`).
+enum class PopupLineKind : std::uint8_t { main, secondary };
+// The tag that writes the kind: "txt" or "txt2".
+std::string_view popup_line_kind_name(PopupLineKind kind);
+
 struct PopupLine {
     std::string text;
-    std::string kind;  // "txt" or "txt2"
+    PopupLineKind kind = PopupLineKind::main;
 };
 struct PopupButton {
     std::string text;

@@ -5,13 +5,11 @@
 #include <exception>
 #include <set>
 
-#include "run/initial_buttons.h"
 #include "run/keys/key_capture.h"
 #include "run/run_display.h"
 #include "run/ui_post.h"
 #include "run/workers.h"
 #include "vok/model.h"
-#include "vok/parser.h"
 #include "vok/run.h"
 
 namespace vok::run {
@@ -39,16 +37,10 @@ std::vector<std::filesystem::path> library_folders(const QString& program_folder
     return {std::filesystem::path(program_folder.toStdU16String())};
 }
 
-// Parses, shows the declared buttons through the queue, then runs. Never throws.
-vok::RunResults run_program(RunSession& session, const std::string& source,
-                            vok::RunControl control) {
+// Parses and runs; the declared buttons go to the stage as soon as the parse has them. Never
+// throws.
+vok::RunResults run_program(const std::string& source, const vok::RunControl& control) {
     try {
-        const vok::ParseResult parsed =
-            vok::parse(source, {control.library_folders, control.interrupt});
-        if (parsed.ok() && parsed.statements) {
-            std::vector<vok::StageObject> declared = _get_initial_buttons(*parsed.statements);
-            if (!declared.empty()) session.queue().push_declared(std::move(declared));
-        }
         return vok::run_vok(source, nullptr, control);
     } catch (const std::exception& e) {
         return failed_run(e.what());
@@ -114,6 +106,9 @@ void RunController::start_program_worker(const std::shared_ptr<RunSession>& sess
                                          std::vector<std::filesystem::path> folders) {
     vok::RunControl control;
     control.callbacks = session->callbacks();
+    control.callbacks.declared_buttons = [queue = &session->queue()](auto buttons) {
+        if (!buttons.empty()) queue->push_declared(std::move(buttons));
+    };
     control.interrupt = &session->interrupt_flag();
     control.keep_output = false;  // every line reaches the pane live
     control.library_folders = std::move(folders);
@@ -121,7 +116,7 @@ void RunController::start_program_worker(const std::shared_ptr<RunSession>& sess
     const bool started = workers::start([session, source = std::move(source),
                                          control = std::move(control),
                                          target = QPointer<QObject>(this)] {
-        auto results = std::make_shared<vok::RunResults>(run_program(*session, source, control));
+        auto results = std::make_shared<vok::RunResults>(run_program(source, control));
         post_to_ui(target, [target, session, results] {
             static_cast<RunController*>(target.data())->_finish_run(session, std::move(*results));
         });
@@ -157,7 +152,8 @@ void RunController::drain(const std::shared_ptr<RunSession>& session) {
 
 void RunController::write_diagnostics(const std::vector<vok::Diagnostic>& errors, bool stopped) {
     for (const vok::Diagnostic& error : errors) {
-        if (stopped && error.line <= 0 && error.message.starts_with("用户中断")) {
+        // The run's only diagnostic when it was interrupted.
+        if (stopped) {
             display_.show_status(STOPPED, Tone::error);
         } else {
             display_.show_status(QString::fromStdString(vok::display_form(error)), Tone::error);
@@ -184,7 +180,7 @@ void RunController::_finish_run(const std::shared_ptr<RunSession>& session,
     kept_ = std::make_shared<vok::KeptRun>(results, std::move(handler_control));
 
     if (!results.errors.empty()) {
-        write_diagnostics(results.errors, stop_pressed_);
+        write_diagnostics(results.errors, stop_pressed_ && results.interrupted);
     } else {
         display_.show_status(FINISHED, Tone::success);
         display_.show_status(SUCCEEDED, Tone::success);

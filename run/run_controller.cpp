@@ -124,9 +124,13 @@ void RunController::start_program_worker(const std::shared_ptr<RunSession>& sess
     if (!started) _finish_run(session, failed_run("无法启动运行线程"));
 }
 
+bool RunController::is_shown(const RunSession& session) const {
+    return shown_ && session.run_id() == shown_->id();
+}
+
 void RunController::drain(const std::shared_ptr<RunSession>& session) {
     std::vector<RunEvent> events = session->queue().take();
-    const bool shown = session == shown_;
+    const bool shown = is_shown(*session);
     std::vector<PrintedText> lines;
     const auto flush_lines = [&] {
         if (!lines.empty()) display_.show_printed(std::exchange(lines, {}));
@@ -231,9 +235,34 @@ std::vector<vok::StageMove> RunController::apply_instant_moves(
     return glides;
 }
 
+bool RunController::run_handler(const std::string& name, vok::EventKind kind) {
+    if (!kept_ || !shown_) return false;
+    std::shared_ptr<RunSession> session =
+        begin(kind == vok::EventKind::click ? RunKind::click : RunKind::touch);
+    if (!session) return false;
+    session->set_run_id(shown_->id());
+    const bool started =
+        workers::start([session, kept = kept_, name, kind, target = QPointer<QObject>(this)] {
+            auto results = std::make_shared<vok::EventResults>(
+                kept->run_event(name, kind, session->callbacks(), &session->interrupt_flag()));
+            post_to_ui(target, [target, session, name, kind, results] {
+                static_cast<RunController*>(target.data())
+                    ->finish_handler(session, QString::fromStdString(name), kind, *results);
+            });
+        });
+    if (!started) end(session);
+    return started;
+}
+
+void RunController::finish_handler(const std::shared_ptr<RunSession>& session, const QString& name,
+                                   vok::EventKind kind, const vok::EventResults& results) {
+    drain(session);
+    end(session);
+    if (is_shown(*session)) emit handler_finished(name, kind, results);
+}
+
 void RunController::stop() {
-    if (!dispatcher_.busy()) return;
-    stop_pressed_ = true;
+    if (dispatcher_.busy() && shown_ && dispatcher_.is_active(*shown_)) stop_pressed_ = true;
     dispatcher_.interrupt_all();
     display_.drop_questions();
 }

@@ -35,6 +35,10 @@ class RunController : public QObject {
     // Starts a run of `source`. `program_folder` is the open program's folder (its `lib/` is
     // searched first, its pictures are found there), empty for an unsaved program.
     void run_code(const QString& source, const QString& program_folder);
+    // Runs the named object's click or touch handler against the last run's state, on a worker
+    // of its own. False when nothing was started: no finished run, the busy rule (a click while
+    // a run or a click handler is in progress), or the bound on handler runs at once.
+    bool run_handler(const std::string& name, vok::EventKind kind);
     // ■ 停止: interrupts every run and handler run in progress.
     void stop();
     // The window closes: the same, and nothing waits for them.
@@ -56,11 +60,17 @@ class RunController : public QObject {
     // After a run: popups to open and glides to play, in order, for whoever shows them.
     void popups_requested(const std::vector<vok::StagePopup>& popups);
     void glides_requested(const std::vector<vok::StageMove>& glides);
+    // A handler run of the shown run ended, with what it gave back.
+    void handler_finished(const QString& name, vok::EventKind kind,
+                          const vok::EventResults& results);
 
   private:
     std::shared_ptr<RunSession> begin(RunKind kind);
     void drain(const std::shared_ptr<RunSession>& session);
     void end(const std::shared_ptr<RunSession>& session);
+    bool is_shown(const RunSession& session) const;
+    void finish_handler(const std::shared_ptr<RunSession>& session, const QString& name,
+                        vok::EventKind kind, const vok::EventResults& results);
     void start_program_worker(const std::shared_ptr<RunSession>& session, std::string source,
                               std::vector<std::filesystem::path> folders);
     void write_diagnostics(const std::vector<vok::Diagnostic>& errors, bool stopped);
@@ -83,3 +93,5 @@ class RunController : public QObject {
 
 Q_DECLARE_METATYPE(std::vector<vok::StageMove>)
 Q_DECLARE_METATYPE(std::vector<vok::StagePopup>)
+Q_DECLARE_METATYPE(vok::EventResults)
+Q_DECLARE_METATYPE(vok::EventKind)

@@ -31,6 +31,10 @@ class RunSession : public std::enable_shared_from_this<RunSession> {
 
     RunKind kind() const { return kind_; }
     std::uint64_t id() const { return id_; }
+    // The program run whose state a handler run works on (its own id for a program run). Set
+    // on the interface thread before the worker starts.
+    std::uint64_t run_id() const { return run_id_ ? run_id_ : id_; }
+    void set_run_id(std::uint64_t id) { run_id_ = id; }
     RunQueue& queue() { return queue_; }
 
     // The host callbacks for the worker: printed lines and questions go through the queue.
@@ -51,6 +55,7 @@ class RunSession : public std::enable_shared_from_this<RunSession> {
   private:
     const RunKind kind_;
     const std::uint64_t id_;
+    std::uint64_t run_id_ = 0;
     RunQueue queue_;
     KeyOwners* keys_;
     std::atomic<bool> interrupt_{false};

@@ -1,23 +1,23 @@
 // A program run from the window's side: live lines, the final words, the busy notice and the
 // stop control, the preliminary stage, input and keyboard capture.
-#include "qt_suite.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include "qt_suite.h"
 
-#include "ui/fake_dialogs.h"
 #include "app/window_run_display.h"
 #include "run/keys/key_capture.h"
+#include "run/run_controller.h"
+#include "run/workers.h"
+#include "stage/stage_button.h"
 #include "stage/stage_model.h"
+#include "stage/stage_view.h"
+#include "ui/fake_dialogs.h"
 #include "ui/input_asker.h"
 #include "ui/output_pane.h"
-#include "run/run_controller.h"
-#include "stage/stage_button.h"
-#include "stage/stage_view.h"
-#include "run/workers.h"
 
 using vok::run::RunController;
 
@@ -85,6 +85,9 @@ class Run : public QObject {
     void stopFromTheQuestionEndsTheRun();
     void aSlowLibraryNeverHoldsTheWindow();
     void linesOfAnEarlierRunStayOut();
+    void aHandlerRunPrintsAndEnds();
+    void clicksFollowTheBusyRuleAndStopEndsThemAll();
+    void touchHandlerRunsAreBounded();
     void captureEndsWithTheRun();
     void stageAfterTheRunFollowsInstantMoves();
     void shippedMoveLibraryMovesAsTheLanguageDoes();
@@ -304,9 +307,10 @@ void Run::aSlowLibraryNeverHoldsTheWindow() {
     QVERIFY(QDir(folder.path()).mkpath("lib"));
     QFile library(folder.filePath("lib/sleepy_top.py"));
     QVERIFY(library.open(QIODevice::WriteOnly));
-    library.write("import time\ntime.sleep(3)\n"
-                  "def parse_line(text, line, sm):\n    return None, None\n"
-                  "def execute(stmt, env, registry, moves, output):\n    return None\n");
+    library.write(
+        "import time\ntime.sleep(3)\n"
+        "def parse_line(text, line, sm):\n    return None, None\n"
+        "def execute(stmt, env, registry, moves, output):\n    return None\n");
     library.close();
     Bench bench;
     QElapsedTimer clock;
@@ -327,22 +331,73 @@ void Run::linesOfAnEarlierRunStayOut() {
     QFile library(folder.filePath("lib/chatty_thread.py"));
     QVERIFY(library.open(QIODevice::WriteOnly));
     // Its thread prints through the run's callback long after the run has ended.
-    library.write("import threading, time\n"
-                  "def parse_line(text, line, sm):\n"
-                  "    return ({}, None) if text == 'chatter' else (None, None)\n"
-                  "def execute(stmt, env, registry, moves, output):\n"
-                  "    cb = env['_print_cb']\n"
-                  "    def go():\n"
-                  "        for i in range(40):\n"
-                  "            cb('old run', None)\n"
-                  "            time.sleep(0.01)\n"
-                  "    threading.Thread(target=go, daemon=True).start()\n");
+    library.write(
+        "import threading, time\n"
+        "def parse_line(text, line, sm):\n"
+        "    return ({}, None) if text == 'chatter' else (None, None)\n"
+        "def execute(stmt, env, registry, moves, output):\n"
+        "    cb = env['_print_cb']\n"
+        "    def go():\n"
+        "        for i in range(40):\n"
+        "            cb('old run', None)\n"
+        "            time.sleep(0.01)\n"
+        "    threading.Thread(target=go, daemon=True).start()\n");
     library.close();
     Bench bench;
     QVERIFY(bench.run("/being/\nimport chatty_thread\nchatter", folder.path()));
     QVERIFY(bench.run("/being/\nwait(0.5)\nprint(\"new run\")"));
     QVERIFY(bench.lines().contains("new run"));
     QVERIFY2(!bench.lines().contains("old run"), "an earlier run's lines never reach this pane");
+}
+
+void Run::aHandlerRunPrintsAndEnds() {
+    Bench bench;
+    QVERIFY(
+        bench.run("/being/\nn = 0\n/bot/a/txt/\"A\"\n    n = n + 1\n    print(\"点了 \" and n)"));
+    QSignalSpy finished(&bench.runner, &RunController::handler_finished);
+    QVERIFY(bench.runner.run_handler("a", vok::EventKind::click));
+    QVERIFY2(bench.runner._running(), "a click handler makes the workbench busy");
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.runner._running(), RUN_TIMEOUT_MS);
+    QVERIFY(bench.runner.run_handler("a", vok::EventKind::click));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, RUN_TIMEOUT_MS);
+    QCOMPARE(bench.lines().mid(bench.lines().size() - 2), QStringList({"点了 1", "点了 2"}));
+    QCOMPARE(finished.at(1).at(0).toString(), QString("a"));
+    // A name without a handler runs nothing, and says so when it ends.
+    QVERIFY(bench.runner.run_handler("nobody", vok::EventKind::click));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, RUN_TIMEOUT_MS);
+    QVERIFY(finished.at(2).at(2).value<vok::EventResults>().output.empty());
+}
+
+void Run::clicksFollowTheBusyRuleAndStopEndsThemAll() {
+    Bench bench;
+    QVERIFY(
+        bench.run("/being/\n/bot/a/txt/\"A\"\n    wait(60)\n/p/t/txt/\"T\"\n"
+                  "/e/t/e/#wait(60)"));
+    QVERIFY(bench.runner.run_handler("t", vok::EventKind::touch));
+    QVERIFY2(!bench.runner._running(), "touch handlers never make the workbench busy");
+    QVERIFY2(bench.runner.run_handler("a", vok::EventKind::click),
+             "a click starts while only a touch handler runs");
+    QVERIFY(bench.runner._running());
+    QVERIFY2(!bench.runner.run_handler("a", vok::EventKind::click), "one click at a time");
+    bench.runner.run_code("/being/\nprint(\"x\")", {});
+    QCOMPARE(bench.lines().last(), QString("⚠️ 程序还在运行中，请稍候"));
+    bench.runner.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.runner._running(), RUN_TIMEOUT_MS);
+    QVERIFY2(vok::run::workers::wait_idle(std::chrono::seconds(5)), "■ 停止 ends the touch too");
+}
+
+void Run::touchHandlerRunsAreBounded() {
+    Bench bench;
+    QVERIFY(bench.run("/being/\n/p/t/txt/\"T\"\n/e/t/e/#wait(60)"));
+    for (std::size_t i = 0; i < vok::run::Dispatcher::MOST_HANDLERS; ++i)
+        QVERIFY(bench.runner.run_handler("t", vok::EventKind::touch));
+    QVERIFY2(!bench.runner.run_handler("t", vok::EventKind::touch), "no pile of threads");
+    QCOMPARE(vok::run::workers::running(), int(vok::run::Dispatcher::MOST_HANDLERS));
+    bench.runner.stop();
+    QVERIFY2(vok::run::workers::wait_idle(std::chrono::seconds(5)), "■ 停止 ends them all");
+    QTRY_VERIFY(bench.runner.run_handler("t", vok::EventKind::touch));
+    bench.runner.stop();
+    QVERIFY(vok::run::workers::wait_idle(std::chrono::seconds(5)));
 }
 
 void Run::captureEndsWithTheRun() {

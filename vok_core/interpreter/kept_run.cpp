@@ -32,6 +32,23 @@ EventResults KeptRun::run_event(std::string_view name, EventKind kind,
     return run_found_handler(handler, buttons_, env_, control);
 }
 
+EventResults KeptRun::run_event(std::string_view name, EventKind kind,
+                                const HostCallbacks& callbacks,
+                                const std::atomic<bool>* interrupt) const {
+    RunControl control = control_;
+    const auto take = [](auto& kept, const auto& given) {
+        if (given) kept = given;
+    };
+    take(control.callbacks.print, callbacks.print);
+    take(control.callbacks.input, callbacks.input);
+    take(control.callbacks.key_start, callbacks.key_start);
+    take(control.callbacks.key_stop, callbacks.key_stop);
+    take(control.callbacks.key_read, callbacks.key_read);
+    take(control.callbacks.music, callbacks.music);
+    if (interrupt) control.interrupt = interrupt;
+    return run_found_handler(find_handler(handlers_, name, kind), buttons_, env_, control);
+}
+
 StageSnapshot KeptRun::stage(const List* moves, const List* popups) const {
     std::lock_guard guard(*control_.lock);
     return read_stage(*buttons_, *env_, moves, popups);

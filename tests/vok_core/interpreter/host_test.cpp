@@ -258,6 +258,29 @@ TEST(KeptRun, RunsHandlersByNameAgainstTheKeptState) {
     kept.with_lock([](Dict& env, List&) { EXPECT_EQ(printed_form(env.get("n")), "1"); });
 }
 
+TEST(KeptRun, AHandlerRunMayBringItsOwnCallbacks) {
+    std::vector<std::string> kept_lines;
+    RunControl control;
+    control.callbacks.print = [&kept_lines](const std::string& text, std::optional<int>) {
+        kept_lines.push_back(text);
+    };
+    control.callbacks.input = [](const std::string&) { return std::string("kept"); };
+    const RunResults r = run_vok("/being/\n/bot/a/txt/\"A\"\n    n = input(\"?\")\n    print(n)");
+    ASSERT_EQ(errors_of(r), "");
+    const KeptRun kept(r, control);
+    std::vector<std::string> own_lines;
+    HostCallbacks own;
+    own.print = [&own_lines](const std::string& text, std::optional<int>) {
+        own_lines.push_back(text);
+    };
+    std::atomic<bool> running{false};
+    EXPECT_TRUE(kept.run_event("a", EventKind::click, own, &running).result.ok());
+    EXPECT_EQ(own_lines, std::vector<std::string>{"kept"}) << "the kept input answers";
+    EXPECT_TRUE(kept_lines.empty());
+    running = true;
+    EXPECT_TRUE(kept.run_event("a", EventKind::click, own, &running).result.interrupted);
+}
+
 TEST(RunHandler, WithoutAnOutputListItIsRefused) {
     const RunResults r = run_vok("/being/\nprint(\"x\")");
     const HandlerResult h =

@@ -31,6 +31,10 @@ class KeptRun {
     // nothing and gives empty results. `interrupt` replaces the kept flag when given.
     EventResults run_event(std::string_view name, EventKind kind,
                            const std::atomic<bool>* interrupt = nullptr) const;
+    // The same for a host that keeps each handler run apart: the callbacks `callbacks` gives
+    // replace the kept ones for this run (its printed lines, questions and keys are its own).
+    EventResults run_event(std::string_view name, EventKind kind, const HostCallbacks& callbacks,
+                           const std::atomic<bool>* interrupt) const;
 
     // The stage as it stands now, with the given glides and popups (the run's, or a handler's).
     StageSnapshot stage(const List* moves = nullptr, const List* popups = nullptr) const;

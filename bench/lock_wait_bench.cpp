@@ -88,7 +88,7 @@ Waits handler_row(int frames) {
     }
     const vok::KeptRun kept(results, control);
     std::atomic<bool> stop{false};
-    std::thread worker([&] { kept.run_event("spin", "click", &stop); });
+    std::thread worker([&] { kept.run_event("spin", vok::EventKind::click, &stop); });
     std::this_thread::sleep_for(FRAME_INTERVAL);  // let the loop get going
     Waits waits = time_frames(frames, [&](const std::function<void()>& held) {
         kept.with_lock([&](vok::Dict&, vok::List&) { held(); });

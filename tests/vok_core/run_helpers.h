@@ -1,6 +1,8 @@
 // Compact text forms of run results, for test tables.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "vok/vok.h"
@@ -21,6 +23,16 @@ inline std::string errors_of(const RunResults& r) {
     for (const auto& d : r.errors)
         out += display_form(d);
     return out;
+}
+
+// Runs `body` below `/being/` (with the host's `extra` entries) and checks what it prints and
+// its diagnostics as a host shows them: the one step of every table of whole programs.
+inline void expect_run(const std::string& body, const std::string& output,
+                       const std::string& errors, const Dict* extra = nullptr) {
+    SCOPED_TRACE(body);
+    const RunResults r = run_vok("/being/\n" + body, extra);
+    EXPECT_EQ(shown(r.output), output);
+    EXPECT_EQ(errors_of(r), errors);
 }
 
 }  // namespace vok::testing_helpers

@@ -8,6 +8,7 @@ namespace vok {
 namespace {
 
 using testing_helpers::errors_of;
+using testing_helpers::expect_run;
 using testing_helpers::shown;
 
 // Runs `/being/` + `import vok-if`-free program lines; lines joined by '\n'.
@@ -61,12 +62,10 @@ TEST(RunFlow, BranchesAndLoops) {
         {"print(\"a\")#print(nope)#print(\"c\")", "a",
          "[第 2 行] Entity missing. 实体缺失（找不到这东西）。 变量 'nope' 未定义"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        RunResults r = run(c.program);
-        EXPECT_EQ(shown(r.output), c.output);
-        EXPECT_EQ(errors_of(r), c.errors);
-    }
+    Dict host;
+    host.set("_vokif", Value(true));  // ordering comparisons, as after `import vok-if`
+    for (const auto& c : cases)
+        expect_run(c.program, c.output, c.errors, &host);
 }
 
 TEST(RunFlow, CountLoopRunsExactlyItsBound) {

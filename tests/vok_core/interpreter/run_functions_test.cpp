@@ -10,6 +10,7 @@ namespace vok {
 namespace {
 
 using testing_helpers::errors_of;
+using testing_helpers::expect_run;
 using testing_helpers::shown;
 
 struct FlowCase {
@@ -47,12 +48,8 @@ TEST(RunFunctions, CallsBindAndRestoreParameters) {
          "one | other", ""},
         {"/def/(f)#print(\"old\")\n/def/(f)#print(\"new\")\ndef f", "new", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        RunResults r = run_vok("/being/\n" + c.program);
-        EXPECT_EQ(shown(r.output), c.output);
-        EXPECT_EQ(errors_of(r), c.errors);
-    }
+    for (const auto& c : cases)
+        expect_run(c.program, c.output, c.errors);
 }
 
 TEST(RunFunctions, ParametersComeBackAfterAFailingBody) {

@@ -9,6 +9,7 @@ namespace vok {
 namespace {
 
 using testing_helpers::errors_of;
+using testing_helpers::expect_run;
 using testing_helpers::shown;
 
 struct PassCase {
@@ -64,9 +65,7 @@ TEST(RunPrepared, ValuesThatChangeKindBetweenPasses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResults r = run_vok("/being/\n" + c.program);
-        EXPECT_EQ(shown(r.output), c.output);
-        EXPECT_EQ(errors_of(r), c.errors);
+        expect_run(c.program, c.output, c.errors);
     }
 }
 

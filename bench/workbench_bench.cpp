@@ -1,6 +1,7 @@
 // The workbench's speed: redrawing a stage of 500 objects (a glide redraws it every 20 ms), a
-// stage's first drawing, and start-up to the first painted window. Each reports its ratio to its
-// budget.
+// stage's first drawing, start-up to the first painted window, and how long ▶ holds the
+// interface thread for a program of 200,000 lines (it used to parse it there first; the parse
+// alone is measured beside it as the peer). Each reports its ratio to its budget.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 #include "app/vok_editor.h"
+#include "editor/editor_column.h"
+#include "vok/parser.h"
 #include "run/run_controller.h"
 #include "run/workers.h"
 #include "stage/stage_colors.h"
@@ -22,7 +25,9 @@ namespace {
 constexpr double REDRAW_BUDGET_MS = 5.0;
 constexpr double STARTUP_BUDGET_MS = 1000.0;
 constexpr double FIRST_DRAWING_BUDGET_MS = 250.0;
+constexpr double RUN_PRESS_BUDGET_MS = 16.0;  // one frame at 60 Hz
 constexpr int OBJECTS = 500;
+constexpr int LONG_PROGRAM_LINES = 200000;
 
 vok::stage::StageScene scene(int frame, int objects = OBJECTS) {
     vok::stage::StageScene scene;
@@ -132,7 +137,47 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A program of 200,000 lines: buttons, prints and sums, then a wait so each run is still going
+// when the next press is timed.
+QString long_program() {
+    QString text = "/being/\n";
+    for (int i = 0; i < LONG_PROGRAM_LINES / 4; ++i) {
+        text += QStringLiteral("a%1 = %1\nb%1 = a%1 + 1\nprint(\"line %1\") c=32\n"
+                               "/bot/btn%1/txt/\"B\"/x=10/y=20/c=33\n")
+                    .arg(i);
+    }
+    return text;
+}
+
+// What ▶ costs the interface thread: the press returns; the parse and the run are the worker's.
+void BM_RunPressOf200kLines(benchmark::State& state) {
+    const QString program = long_program();
+    vok::app::VOKEditor window;
+    window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (window.runner()->_running()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        window.editor_column()->set_code(program);
+        state.ResumeTiming();
+        window.run_code();
+    }
+    window.runner()->stop();
+    while (window.runner()->_running()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.SetLabel("the press alone; the worker parses");
+}
+BENCHMARK(BM_RunPressOf200kLines)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The peer: the parse the interface thread used to do before every run.
+void BM_ParseOf200kLinesPeer(benchmark::State& state) {
+    const std::string program = long_program().toStdString();
+    for (auto _ : state) benchmark::DoNotOptimize(vok::parse(program));
+    state.SetLabel("the parse ▶ used to do on the interface thread");
+}
+BENCHMARK(BM_ParseOf200kLinesPeer)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 double budget_of(const std::string& benchmark) {
+    if (benchmark.find("RunPress") != std::string::npos) return RUN_PRESS_BUDGET_MS;
+    if (benchmark.find("Peer") != std::string::npos) return RUN_PRESS_BUDGET_MS;
     if (benchmark.find("Startup") != std::string::npos) return STARTUP_BUDGET_MS;
     if (benchmark.find("FirstDrawing") != std::string::npos) return FIRST_DRAWING_BUDGET_MS;
     return REDRAW_BUDGET_MS;

@@ -25,7 +25,8 @@ class ModalShield : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!is_user_input(event->type()) || !owner_window_ || !dialog_) return false;
+        if (!is_user_input(event->type()) || !owner_window_ || !dialog_ || !dialog_->isVisible())
+            return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != owner_window_) return false;
         if (event->type() == QEvent::MouseButtonPress) {
@@ -58,6 +59,8 @@ class ModalShield : public QObject {
 
 void offer_stop(QInputDialog& dialog, const std::function<void()>& stop) {
     if (!stop) return;
+    // The dialog lays itself out, button box included, when first asked for its size.
+    (void)dialog.sizeHint();
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         QPushButton* button = buttons->addButton(STOP_TEXT, QDialogButtonBox::ActionRole);
         button->setToolTip(QStringLiteral("停止正在运行的程序 (Ctrl+.)"));

@@ -98,11 +98,11 @@ void RunController::run_code(const QString& source, const QString& program_folde
     stop_pressed_ = false;
     display_.clear(program_folder.isEmpty() ? QDir::currentPath() : program_folder);
     display_.show_status(RUNNING, Tone::info);
-    start_program_worker(session, source.toStdString(), library_folders(program_folder));
+    // Converted on the worker: a long program's text costs the interface thread nothing more.
+    start_program_worker(session, source, library_folders(program_folder));
 }
 
-void RunController::start_program_worker(const std::shared_ptr<RunSession>& session,
-                                         std::string source,
+void RunController::start_program_worker(const std::shared_ptr<RunSession>& session, QString source,
                                          std::vector<std::filesystem::path> folders) {
     vok::RunControl control;
     control.callbacks = session->callbacks();
@@ -116,7 +116,8 @@ void RunController::start_program_worker(const std::shared_ptr<RunSession>& sess
     const bool started = workers::start([session, source = std::move(source),
                                          control = std::move(control),
                                          target = QPointer<QObject>(this)] {
-        auto results = std::make_shared<vok::RunResults>(run_program(source, control));
+        auto results =
+            std::make_shared<vok::RunResults>(run_program(source.toStdString(), control));
         post_to_ui(target, [target, session, results] {
             static_cast<RunController*>(target.data())->_finish_run(session, std::move(*results));
         });

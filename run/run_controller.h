@@ -71,7 +71,7 @@ class RunController : public QObject {
     bool is_shown(const RunSession& session) const;
     void finish_handler(const std::shared_ptr<RunSession>& session, const QString& name,
                         vok::EventKind kind, const vok::EventResults& results);
-    void start_program_worker(const std::shared_ptr<RunSession>& session, std::string source,
+    void start_program_worker(const std::shared_ptr<RunSession>& session, QString source,
                               std::vector<std::filesystem::path> folders);
     void write_diagnostics(const std::vector<vok::Diagnostic>& errors, bool stopped);
     void show_snapshot(vok::StageSnapshot snapshot);

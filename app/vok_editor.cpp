@@ -15,7 +15,7 @@
 #include "app/window_run_display.h"
 #include "editor/code_editor.h"
 #include "editor/editor_column.h"
-#include "project/program_file.h"
+#include "project/program_document.h"
 #include "project/project_panel.h"
 #include "run/keys/key_capture.h"
 #include "run/run_controller.h"
@@ -89,6 +89,7 @@ void VOKEditor::setup_ui() {
     columns_ = new ColumnLayout(_main_frame);
     columns_->set_columns(_project_frame, _left_frame, _right_frame);
 
+    document_ = new project::ProgramDocument(this);
     actions_ = make_actions(*this, *_left_frame->editor());
     _toolbar = new Toolbar(actions_, this);
     root->addWidget(_toolbar);
@@ -129,16 +130,22 @@ void VOKEditor::connect_actions() {
     connect(quick_run_timer_, &QTimer::timeout, this, &VOKEditor::run_code);
     connect(_left_frame, &editor::EditorColumn::line_count_changed, this,
             &VOKEditor::set_line_count);
+    connect(document_, &project::ProgramDocument::path_changed, _toolbar,
+            [this] { _toolbar->set_file_name(document_->display_name()); });
+    connect(_left_frame->editor(), &QPlainTextEdit::modificationChanged, document_,
+            &project::ProgramDocument::set_modified);
 }
 
 void VOKEditor::set_line_count(int lines) {
     status_bar_->setText(QStringLiteral("VOK v%1  |  行数: %2").arg(version_text()).arg(lines));
 }
 
+const QString& VOKEditor::current_file() const {
+    return document_->path();
+}
+
 void VOKEditor::run_code() {
-    const QString folder =
-        current_file_.isEmpty() ? QString() : QFileInfo(current_file_).absolutePath();
-    runner_->run_code(_left_frame->code(), folder);
+    runner_->run_code(_left_frame->code(), document_->folder());
 }
 
 void VOKEditor::show_welcome(bool autorun) {
@@ -192,14 +199,13 @@ bool VOKEditor::_load_okv(const QString& path) {
         output_->_log(QStringLiteral("文件不存在: %1").arg(path));
         return false;
     }
-    auto read = project::read_program_file(path);
+    auto read = document_->load(path);
     if (auto* failure = std::get_if<project::ReadFailure>(&read)) {
         ui::dialogs().show_error(this, "无法打开文件", failure->message);
         return false;
     }
     _left_frame->set_code(std::get<QString>(read));
-    current_file_ = path;
-    _toolbar->set_file_name(QFileInfo(path).fileName());
+    document_->set_modified(false);
     return true;
 }
 

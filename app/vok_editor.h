@@ -17,8 +17,9 @@ namespace vok::editor {
 class EditorColumn;
 }
 namespace vok::project {
+class ProgramDocument;
 class ProjectPanel;
-}
+}  // namespace vok::project
 namespace vok::run {
 class KeyCapture;
 class RunController;
@@ -57,7 +58,8 @@ class VOKEditor : public QWidget {
     void run();
 
     // The open program file; empty for an unsaved text.
-    const QString& current_file() const { return current_file_; }
+    const QString& current_file() const;
+    project::ProgramDocument* document() const { return document_; }
     bool stage_only() const { return _fullscreen; }
 
     // The parts, for tests and the benchmark.
@@ -87,7 +89,7 @@ class VOKEditor : public QWidget {
     bool _open_initial(const QString& path);
     bool _load_okv(const QString& path);
 
-    QString current_file_;
+    project::ProgramDocument* document_ = nullptr;
     bool _fullscreen = false;
     QPushButton* _fs_exit = nullptr;
     QWidget* focus_before_stage_only_ = nullptr;

@@ -17,6 +17,7 @@
 #include "app/vok_editor.h"
 #include "editor/code_editor.h"
 #include "editor/editor_column.h"
+#include "project/program_document.h"
 #include "project/project_panel.h"
 #include "run/run_controller.h"
 #include "run/workers.h"
@@ -166,6 +167,9 @@ void Window::startupFileIsShownNotRun() {
     QVERIFY(!window.runner()->_running());
     QCOMPARE(window.output()->toPlainText(), QString());
     QCOMPARE(window.status_bar()->text(), QString("VOK v1.1  |  行数: 3"));
+    QVERIFY(!window.document()->modified());
+    QTest::keyClicks(window.editor_column()->editor(), "x");
+    QVERIFY2(window.document()->modified(), "typing changes the open program");
 }
 
 void Window::missingStartupFileIsReportedThenWelcomeRuns() {

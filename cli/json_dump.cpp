@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "json_stream.h"
+#include "vok/kept_run.h"
 #include "vok/printing.h"
 #include "vok/stage.h"
+#include "vok/variables.h"
 
 namespace vok::cli {
 
@@ -36,24 +38,22 @@ Json whole_to_json(const Value& v) {
     return std::stod(printed_form(v));
 }
 
-const char* env_kind(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::whole:
-        case Value::Kind::big:
+const char* variable_kind_json(VariableKind kind) {
+    switch (kind) {
+        case VariableKind::whole:
             return "int";
-        case Value::Kind::fraction:
+        case VariableKind::fraction:
             return "float";
-        case Value::Kind::text:
+        case VariableKind::text:
             return "text";
-        case Value::Kind::list:
+        case VariableKind::list:
             return "list";
-        case Value::Kind::boolean:
+        case VariableKind::boolean:
             return "bool";
-        case Value::Kind::none:
+        case VariableKind::none:
             return "none";
-        default:
-            return nullptr;
     }
+    return "none";
 }
 
 // Stage places are whole numbers unless something made them fractions.
@@ -113,13 +113,12 @@ Json popup_to_json(const StagePopup& popup) {
 
 using EnvEntries = std::vector<std::pair<std::string, Json>>;
 
-EnvEntries env_entries(const Dict& env, const ListPtr& buttons) {
+EnvEntries env_entries(std::vector<Variable> variables) {
     EnvEntries out;
-    env.for_each([&](const std::string& key, const Value& v) {
-        if (v.is_list() && v.list_ptr() == buttons) return;  // the button list itself
-        if (const char* kind = env_kind(v))
-            out.emplace_back(key, Json{{"kind", kind}, {"printed", printed_form(v)}});
-    });
+    out.reserve(variables.size());
+    for (Variable& v : variables)
+        out.emplace_back(std::move(v.name), Json{{"kind", variable_kind_json(v.kind)},
+                                                 {"printed", std::move(v.printed)}});
     return out;
 }
 
@@ -141,8 +140,9 @@ JsonObjectWriter::NextElement each_of(std::vector<Item>& items, ToJson to_json) 
     };
 }
 
-// What a run's JSON needs from the values a library's thread may still change, read under
-// the run's lock; `stage` stays empty, and `env` with it, when there was no memory to read them.
+// What a run's JSON needs from the values a library's thread may still change, read from the
+// kept run (which takes the run's lock); `stage` stays empty, and `env` with it, when there was
+// no memory to read them.
 struct RunLeftovers {
     std::optional<StageSnapshot> stage;
     EnvEntries env;
@@ -150,12 +150,10 @@ struct RunLeftovers {
 
 RunLeftovers read_leftovers(const RunResults& results) {
     RunLeftovers out;
-    std::unique_lock<RunMutex> guard;
-    if (results.lock) guard = std::unique_lock(*results.lock);
     try {
-        out.stage =
-            read_stage(*results.buttons, *results.env, results.moves.get(), results.popups.get());
-        out.env = env_entries(*results.env, results.buttons);
+        const std::shared_ptr<KeptRun> kept = results.kept();
+        out.stage = kept->run_stage();
+        out.env = env_entries(kept->variables());
     } catch (const std::bad_alloc&) {
         out = RunLeftovers{};
     }

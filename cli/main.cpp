@@ -179,8 +179,7 @@ void print_diagnostics(const std::vector<Diagnostic>& errors) {
 }
 
 void print_stage_summary(const RunResults& results, bool color) {
-    const std::string summary =
-        stage_summary(KeptRun(results).stage(results.moves.get(), results.popups.get()));
+    const std::string summary = stage_summary(results.kept()->run_stage());
     if (summary.empty()) return;
     std::cout << (color ? "\x1b[90m" + summary + Color::END : summary);
 }

@@ -176,13 +176,11 @@ void RunController::_finish_run(const std::shared_ptr<RunSession>& session,
     // Capture stays on only for handler runs still going.
     keys_.keep_only(dispatcher_.active_ids());
     if (!shown) return;
-    if (!results.env) results.env = std::make_shared<vok::Dict>();
-    if (!results.buttons) results.buttons = std::make_shared<vok::List>();
     // Handlers print, ask and read keys through the run's callbacks.
     vok::RunControl handler_control;
     handler_control.callbacks = session->callbacks();
     handler_control.keep_output = false;
-    kept_ = std::make_shared<vok::KeptRun>(results, std::move(handler_control));
+    kept_ = results.kept(std::move(handler_control));
 
     if (!results.errors.empty()) {
         write_diagnostics(results.errors, stop_pressed_ && results.interrupted);
@@ -190,7 +188,7 @@ void RunController::_finish_run(const std::shared_ptr<RunSession>& session,
         display_.show_status(FINISHED, Tone::success);
         display_.show_status(SUCCEEDED, Tone::success);
     }
-    vok::StageSnapshot snapshot = kept_->stage(results.moves.get(), results.popups.get());
+    vok::StageSnapshot snapshot = kept_->run_stage();
     const std::vector<vok::StagePopup> popups = std::move(snapshot.popups);
     const std::vector<vok::StageMove> moves = std::move(snapshot.moves);
     std::set<std::string> drawn;

@@ -172,6 +172,16 @@ TEST(Console, JsonStaysCleanWhenALibraryPrints) {
     EXPECT_NE(r.out.find("\"text\": \"ok\""), std::string::npos) << r.out;
 }
 
+TEST(Console, TheStageSummaryFollowsTheOutput) {
+    const Command run = vok("run --color=never -",
+                            "/being/\nimport sm\nimport pop\n/bot/a/txt/\"A\"/x=1/y=2\n"
+                            "sm:/m/a/x=10/y=20\n{pop}<ti>T<ti>{pop}\nprint(\"done\")\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "done\n── 舞台（窗口版会画出这些）──\n  按钮 a「A」 位置 (1, 2) 颜色 32\n"
+              "  滑动 a → (10, 20)\n  弹窗「T」\n");
+}
+
 TEST(Console, VersionAndHelp) {
     EXPECT_EQ(vok("--version").out, "1.1\n");
     const Command help = vok("--help");

@@ -18,6 +18,8 @@ RunControl control_with_lock(RunControl control, const RunLock& run_lock) {
 KeptRun::KeptRun(const RunResults& results, RunControl control)
     : env_(results.env ? results.env : std::make_shared<Dict>()),
       buttons_(results.buttons ? results.buttons : std::make_shared<List>()),
+      moves_(results.moves ? results.moves : std::make_shared<List>()),
+      popups_(results.popups ? results.popups : std::make_shared<List>()),
       control_(control_with_lock(std::move(control), results.lock)) {
     std::lock_guard guard(*control_.lock);
     handlers_ = collect_handlers(*buttons_);
@@ -54,6 +56,16 @@ StageSnapshot KeptRun::stage(const List* moves, const List* popups) const {
     return read_stage(*buttons_, *env_, moves, popups);
 }
 
+StageSnapshot KeptRun::run_stage() const {
+    std::lock_guard guard(*control_.lock);
+    return read_stage(*buttons_, *env_, moves_.get(), popups_.get());
+}
+
+std::vector<Variable> KeptRun::variables() const {
+    std::lock_guard guard(*control_.lock);
+    return read_variables(*env_, buttons_.get());
+}
+
 std::vector<std::string> KeptRun::touch_names() const {
     std::lock_guard guard(*control_.lock);
     return get_touch_names(*buttons_);
@@ -62,6 +74,10 @@ std::vector<std::string> KeptRun::touch_names() const {
 void KeptRun::with_lock(const std::function<void(Dict& env, List& buttons)>& work) const {
     std::lock_guard guard(*control_.lock);
     work(*env_, *buttons_);
+}
+
+std::shared_ptr<KeptRun> RunResults::kept(RunControl handlers) const {
+    return std::make_shared<KeptRun>(*this, std::move(handlers));
 }
 
 }  // namespace vok

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -279,6 +282,59 @@ TEST(KeptRun, AHandlerRunMayBringItsOwnCallbacks) {
     EXPECT_TRUE(kept_lines.empty());
     running = true;
     EXPECT_TRUE(kept.run_event("a", EventKind::click, own, &running).result.interrupted);
+}
+
+TEST(KeptRun, ReadsTheVariablesWithoutTheRunsOwnEntries) {
+    Dict extra;
+    extra.set("_print_cb", Value::callable([](std::span<const Value>) { return Value(); }));
+    const RunResults r = run_vok(
+        "/being/\nn = 9223372036854775807 + 1\nf = 2.5\nt = 'a'\nl = [1, t]\n"
+        "b = /str/t/about/a\n/bot/go/txt/\"Go\"",
+        &extra);
+    ASSERT_EQ(errors_of(r), "");
+    std::vector<Variable> variables = r.kept()->variables();
+    std::erase_if(variables, [](const Variable& v) { return v.name == "ver"; });
+    const std::vector<Variable> expected{{"n", VariableKind::whole, "9223372036854775808"},
+                                         {"f", VariableKind::fraction, "2.5"},
+                                         {"t", VariableKind::text, "a"},
+                                         {"l", VariableKind::list, "[1, 'a']"},
+                                         {"b", VariableKind::boolean, "True"}};
+    EXPECT_EQ(variables, expected) << "no callbacks, no button list";
+}
+
+TEST(KeptRun, TheResultsKeepTheStageWithTheRunsGlidesAndPopups) {
+    std::vector<std::string> printed;
+    RunControl handlers;
+    handlers.callbacks.print = [&printed](const std::string& text, std::optional<int>) {
+        printed.push_back(text);
+    };
+    const RunResults r = run_vok(
+        "/being/\nimport sm\nimport pop\n/bot/a/txt/\"A\"\n    print(\"hi\")\n"
+        "sm:/m/a/x=10/y=20\n{pop}<ti>T<ti>{pop}");
+    ASSERT_EQ(errors_of(r), "");
+    const std::shared_ptr<KeptRun> kept = r.kept(handlers);
+    const StageSnapshot stage = kept->run_stage();
+    ASSERT_EQ(stage.objects.size(), 1u);
+    ASSERT_EQ(stage.moves.size(), 1u);
+    EXPECT_EQ(stage.moves[0].x, 10);
+    ASSERT_EQ(stage.popups.size(), 1u);
+    EXPECT_EQ(stage.popups[0].title, "T");
+    EXPECT_TRUE(kept->stage().moves.empty()) << "the plain stage has no glides of its own";
+    EXPECT_TRUE(kept->run_event("a", EventKind::click).result.ok());
+    EXPECT_EQ(printed, std::vector<std::string>{"hi"}) << "handlers print through the control";
+}
+
+TEST(KeptRun, AFailedParseKeepsAnEmptyState) {
+    const RunResults r = run_vok("/being/\nfor 3:\n/bot/a/txt/\"A\"\n    print(1)");
+    ASSERT_NE(errors_of(r), "");
+    const std::shared_ptr<KeptRun> kept = r.kept();
+    EXPECT_TRUE(kept->variables().empty());
+    const StageSnapshot stage = kept->run_stage();
+    EXPECT_TRUE(stage.objects.empty() && stage.moves.empty() && stage.popups.empty());
+    const EventResults click = kept->run_event("a", EventKind::click);
+    EXPECT_TRUE(click.result.ok() && click.output.empty());
+    // Results a host made itself, with no containers at all, keep the same empty state.
+    EXPECT_TRUE(RunResults{}.kept()->run_stage().objects.empty());
 }
 
 TEST(RunHandler, WithoutAnOutputListItIsRefused) {

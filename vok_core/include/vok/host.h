@@ -118,9 +118,15 @@ struct RunControl {
     std::size_t memory_budget = DEFAULT_MEMORY_BUDGET;
 };
 
+class KeptRun;  // vok/kept_run.h
+
+// What a run gives back. A host reads the output, the errors and `interrupted`, and takes the
+// rest (the stage, the variables, the handlers) from `kept()`.
 struct RunResults {
     Output output;
     std::vector<Diagnostic> errors;
+    // The run's containers as the interpreter left them, for the core's own use and libraries'
+    // tests: hosts read them through `kept()`, which takes the lock for each read.
     ListPtr buttons;  // button records, in declaration order
     DictPtr env;      // the environment as the program left it; empty after a failed parse
     ListPtr moves;    // move records
@@ -131,6 +137,12 @@ struct RunResults {
     // The run ended because the interrupt flag was set, in the parse or in a statement; the
     // errors then hold the interrupt's diagnostic.
     bool interrupted = false;
+
+    // The run's state for the host to keep: its stage with the run's glides and popups, its
+    // variables, and its handlers, which run with `handlers`' callbacks, interrupt flag and
+    // pause. Empty after a failed parse. Made anew on each call (taking a lock of its own when
+    // the run had none): call it once and keep what it gives.
+    std::shared_ptr<KeptRun> kept(RunControl handlers = {}) const;
 };
 
 // What running a handler gives back: nothing, a diagnostic, a bare failure text (an

@@ -2,10 +2,10 @@
 //
 // After a run the host keeps its environment and button records and runs click and touch
 // handlers against them, on threads of its own, while its interface thread reads the stage.
-// `KeptRun` holds those together with the run's lock and its callbacks, finds a handler by the
-// button's name (the last record of a name gives its handlers, as the run left them) and reads
-// the stage under the lock. Several handlers may run at once; each takes the lock only while a
-// statement works on the shared state.
+// `KeptRun` holds those together with the run's glides and popups, its lock and its callbacks,
+// finds a handler by the button's name (the last record of a name gives its handlers, as the run
+// left them) and reads the stage and the variables under the lock. Several handlers may run at
+// once; each takes the lock only while a statement works on the shared state.
 #pragma once
 
 #include <functional>
@@ -18,13 +18,15 @@
 #include "vok/events.h"
 #include "vok/host.h"
 #include "vok/stage.h"
+#include "vok/variables.h"
 
 namespace vok {
 
 class KeptRun {
   public:
     // Keeps `results`' environment, records and lock (making a lock when the run had none) and
-    // `control`'s callbacks, interrupt flag and pause for the handlers.
+    // `control`'s callbacks, interrupt flag and pause for the handlers. `RunResults::kept()`
+    // makes one for a host.
     KeptRun(const RunResults& results, RunControl control = {});
 
     // Runs the click or touch handler of the named button. A name without such a handler runs
@@ -38,6 +40,10 @@ class KeptRun {
 
     // The stage as it stands now, with the given glides and popups (the run's, or a handler's).
     StageSnapshot stage(const List* moves = nullptr, const List* popups = nullptr) const;
+    // The stage with the run's own glides and popups, as the run left it to be shown.
+    StageSnapshot run_stage() const;
+    // The program's variables as they stand now (vok/variables.h).
+    std::vector<Variable> variables() const;
     // The names of the objects that have a touch handler, in record order.
     std::vector<std::string> touch_names() const;
 
@@ -52,6 +58,8 @@ class KeptRun {
   private:
     DictPtr env_;
     ListPtr buttons_;
+    ListPtr moves_;
+    ListPtr popups_;
     RunControl control_;
     // Button name and event to the statements to run, from the records the run left.
     std::map<std::pair<std::string, EventKind>, NodeListPtr> handlers_;

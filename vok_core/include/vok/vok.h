@@ -14,3 +14,4 @@
 #include "vok/run.h"
 #include "vok/stage.h"
 #include "vok/value.h"
+#include "vok/variables.h"

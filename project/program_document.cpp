@@ -28,10 +28,4 @@ std::variant<QString, ReadFailure> ProgramDocument::load(const QString& path) {
     return read;
 }
 
-void ProgramDocument::clear() {
-    path_.clear();
-    set_modified(false);
-    emit path_changed(path_);
-}
-
 }  // namespace vok::project

@@ -29,8 +29,6 @@ class ProgramDocument : public QObject {
 
     // Reads `path`; on success it is the document's file and the text is returned to be shown.
     std::variant<QString, ReadFailure> load(const QString& path);
-    // An unsaved text (the welcome program).
-    void clear();
 
   signals:
     void path_changed(const QString& path);

@@ -88,12 +88,12 @@ void RunController::note_busy_change(bool was_busy) {
 }
 
 void RunController::run_code(const QString& source, const QString& program_folder) {
-    if (dispatcher_.busy()) return display_.show_status(BUSY_NOTICE, Tone::info);
+    // Refused while a run or a click handler is in progress.
     std::shared_ptr<RunSession> session = begin(RunKind::program);
     if (!session) return display_.show_status(BUSY_NOTICE, Tone::info);
+    display_.drop_questions();
     // Whatever earlier runs still have on its way (a library's thread printing after its run
     // ended) stays out of this run's pane.
-    display_.drop_questions();
     shown_ = session;
     stop_pressed_ = false;
     display_.clear(program_folder.isEmpty() ? QDir::currentPath() : program_folder);
@@ -261,7 +261,7 @@ void RunController::finish_handler(const std::shared_ptr<RunSession>& session, c
 }
 
 void RunController::stop() {
-    if (dispatcher_.busy() && shown_ && dispatcher_.is_active(*shown_)) stop_pressed_ = true;
+    if (shown_ && dispatcher_.is_active(*shown_)) stop_pressed_ = true;
     dispatcher_.interrupt_all();
     display_.drop_questions();
 }

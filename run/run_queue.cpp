@@ -23,11 +23,6 @@ std::optional<std::string> Answer::wait(const std::function<bool()>& stop,
     return text_;
 }
 
-bool Answer::given() const {
-    std::lock_guard lock(mutex_);
-    return text_.has_value();
-}
-
 RunQueue::RunQueue(std::size_t lines_kept, std::function<void()> wake)
     : lines_kept_(std::max<std::size_t>(1, lines_kept)), wake_(std::move(wake)) {}
 

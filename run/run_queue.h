@@ -41,10 +41,9 @@ class Answer {
     // is asked at least every `check` while nothing is given.
     std::optional<std::string> wait(const std::function<bool()>& stop,
                                     std::chrono::milliseconds check);
-    bool given() const;
 
   private:
-    mutable std::mutex mutex_;  // guards text_
+    std::mutex mutex_;  // guards text_
     std::condition_variable given_;
     std::optional<std::string> text_;
 };

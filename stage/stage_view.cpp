@@ -113,10 +113,6 @@ void StageView::draw_object(const vok::StageObject& object, const StageScene& sc
     bot_widgets_.insert(name, &button);
 }
 
-void StageView::clear_stage() {
-    render_bots({});
-}
-
 void StageView::place_all() {
     for (std::size_t i = 0; i < shown_; ++i)
         place(*buttons_[i]);

@@ -30,8 +30,6 @@ class StageView : public QWidget {
     // changed is changed, so redrawing an unchanged stage costs little. A canvas not yet laid
     // out keeps the scene and draws it once it has a size.
     void render_bots(const StageScene& scene);
-    // Removes every object.
-    void clear_stage();
 
     // Where a stage point lands on the canvas now.
     QPointF to_pixels(double x, double y) const;

@@ -25,8 +25,6 @@ class InputAsker : public QObject {
     void ask(const QString& prompt, Answered done);
     // Closes the open question and forgets the waiting ones; each gets none.
     void drop_all();
-    // Questions open or waiting.
-    std::size_t pending() const { return waiting_.size() + (open_ ? 1 : 0); }
 
   signals:
     // The user asked, from the dialog, to stop the program.

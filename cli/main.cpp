@@ -219,8 +219,19 @@ void print_run_json(RunResults& results) {
     if (!complete) std::cerr << "vok: 内存不足：舞台太大，JSON 里只写出了一部分按钮、移动或弹窗\n";
 }
 
+// A program's own `lib/` comes before the libraries that ship beside `vok`: the user's
+// `lib/move.py` must win over the shipped one. A program read from standard input has none.
+std::vector<std::filesystem::path> program_folders(const std::string& file) {
+    if (file == "-") return {};
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    if (error) return {};
+    return {absolute.parent_path()};
+}
+
 int run_command(const Options& options, const std::string& source) {
     RunControl control;
+    control.library_folders = program_folders(options.file);
     start_output_keeper();
     control.interrupt = &install_interrupt_handler();
     control.sleep = terminal_sleep(*control.interrupt);
@@ -248,6 +259,7 @@ int run_command(const Options& options, const std::string& source) {
 
 int parse_command(const Options& options, const std::string& source) {
     ParseOptions parse_options;
+    parse_options.library_folders = program_folders(options.file);
     parse_options.interrupt = &install_interrupt_handler();
     const ParseResult parsed = parse(source, parse_options);
     if (options.json) {

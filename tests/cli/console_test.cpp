@@ -172,6 +172,28 @@ TEST(Console, JsonStaysCleanWhenALibraryPrints) {
     EXPECT_NE(r.out.find("\"text\": \"ok\""), std::string::npos) << r.out;
 }
 
+// The shipped `move` library sits beside `vok`; a program's own lib/move.py comes first, also
+// when `vok` is started from another folder.
+TEST(Console, TheProgramsOwnLibraryWinsOverAShippedOne) {
+    const Scratch scratch("vok_console_own_move");
+    const std::filesystem::path folder = scratch.path();
+    std::filesystem::create_directories(folder / "lib");
+    std::ofstream(folder / "lib" / "move.py")
+        << "def parse_line(text, line, sm):\n"
+           "    return ({'type': 'MINE'}, None) if text == 'mine' else (None, None)\n"
+           "def execute(stmt, env, registry, moves, output):\n"
+           "    output.append(('the user move', None))\n";
+    std::ofstream(folder / "game.okv") << "/being/\nimport move\nmine\n";
+    for (const char* command : {"run --color=never", "parse"}) {
+        const Command r = run_command("cd / && " + std::string(VOK_BINARY) + " " + command +
+                                      " '" + (folder / "game.okv").string() + "' 2>&1");
+        EXPECT_EQ(r.status, 0) << command << ": " << r.out;
+    }
+    const Command r = run_command("cd / && " + std::string(VOK_BINARY) + " run --json '" +
+                                  (folder / "game.okv").string() + "'");
+    EXPECT_NE(r.out.find("the user move"), std::string::npos) << r.out;
+}
+
 TEST(Console, TheStageSummaryFollowsTheOutput) {
     const Command run = vok("run --color=never -",
                             "/being/\nimport sm\nimport pop\n/bot/a/txt/\"A\"/x=1/y=2\n"

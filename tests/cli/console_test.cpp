@@ -185,8 +185,8 @@ TEST(Console, TheProgramsOwnLibraryWinsOverAShippedOne) {
            "    output.append(('the user move', None))\n";
     std::ofstream(folder / "game.okv") << "/being/\nimport move\nmine\n";
     for (const char* command : {"run --color=never", "parse"}) {
-        const Command r = run_command("cd / && " + std::string(VOK_BINARY) + " " + command +
-                                      " '" + (folder / "game.okv").string() + "' 2>&1");
+        const Command r = run_command("cd / && " + std::string(VOK_BINARY) + " " + command + " '" +
+                                      (folder / "game.okv").string() + "' 2>&1");
         EXPECT_EQ(r.status, 0) << command << ": " << r.out;
     }
     const Command r = run_command("cd / && " + std::string(VOK_BINARY) + " run --json '" +

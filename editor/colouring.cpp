@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <vector>
 
 #include "editor/colour_pass.h"
 #include "editor/span_highlighter.h"
@@ -12,6 +13,8 @@
 namespace vok::editor {
 
 namespace {
+
+constexpr std::size_t WHOLE_REPAINT_SHARE = 8;
 
 bool blank(const QString& text) {
     for (QChar c : text) {
@@ -95,14 +98,22 @@ void Colouring::finish(const std::shared_ptr<ColourJob>& job, quint64 revision,
 
 void Colouring::apply(const SpanTable& table) {
     applying_ = true;
-    int changed = 0;
+    std::vector<QTextBlock> changed;
     int line = 0;
     for (QTextBlock block = document_.begin(); block.isValid() && line < table.line_count();
          block = block.next(), ++line) {
-        if (highlighter_->set_spans(block, table.line(line))) ++changed;
+        if (highlighter_->set_spans(block, table.line(line))) changed.push_back(block);
+    }
+    // One repaint of everything costs about as much as repainting an eighth of the lines one by
+    // one (a program's first pass changes most of them).
+    if (changed.size() * WHOLE_REPAINT_SHARE > std::size_t(document_.blockCount())) {
+        highlighter_->rehighlight();
+    } else {
+        for (const QTextBlock& block : changed)
+            highlighter_->rehighlightBlock(block);
     }
     applying_ = false;
-    emit applied(changed);
+    emit applied(int(changed.size()));
 }
 
 }  // namespace vok::editor

@@ -52,7 +52,6 @@ bool SpanHighlighter::set_spans(QTextBlock& block, std::span<const Span> spans) 
     }
     data->spans.assign(spans.begin(), spans.end());
     data->text = block.text();
-    rehighlightBlock(block);
     return true;
 }
 

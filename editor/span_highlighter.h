@@ -24,7 +24,8 @@ class SpanHighlighter : public QSyntaxHighlighter {
   public:
     explicit SpanHighlighter(QTextDocument* document);
 
-    // Gives `block` these spans and repaints it; false, and nothing done, when it has them.
+    // Gives `block` these spans, to be painted at its next repaint (rehighlightBlock); false,
+    // and nothing done, when it has them already.
     bool set_spans(QTextBlock& block, std::span<const Span> spans);
     static const Spans& spans_of(const QTextBlock& block);
 

@@ -1,5 +1,6 @@
 #include "editor/code_editor.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include "editor/colouring.h"
 #include "editor/completion.h"
+#include "editor/suggest_popup.h"
 
 #include "ui/fonts.h"
 #include "ui/palette.h"
@@ -219,8 +221,11 @@ void CodeEditor::mousePressEvent(QMouseEvent* event) {
 }
 
 void CodeEditor::focusOutEvent(QFocusEvent* event) {
-    // The list is a window of its own: left open it would float over whatever has the focus.
-    completion_->_close_suggest();
+    // The list is a window of its own: left open it would float over whatever has the focus
+    // now. A platform that makes the list the active window when it opens, whatever the list
+    // asks, is no reason to close it.
+    const QWidget* list = completion_->_suggest();
+    if (!list || QApplication::activeWindow() != list) completion_->_close_suggest();
     QPlainTextEdit::focusOutEvent(event);
 }
 

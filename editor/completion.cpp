@@ -44,8 +44,12 @@ void Completion::_show_suggest() {
     popup_->set_rows(rows);
     popup_->select_row(0);
     popup_->move(placement());
-    if (popup_->isHidden()) popup_->show();
-    popup_->raise();
+    // A new window opens above the others; one already open is brought back above them.
+    if (popup_->isHidden()) {
+        popup_->show();
+    } else {
+        popup_->raise();
+    }
 }
 
 void Completion::_close_suggest() {

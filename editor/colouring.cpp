@@ -45,6 +45,11 @@ void Colouring::set_library_folder(const QString& folder) {
     // Another folder may hold other libraries, which may read the same lines differently.
     parsed_text_.clear();
     parsed_.reset();
+    // A parse for the old folder is moot: the text is parsed again once it is back.
+    if (running_) {
+        running_->interrupt = true;
+        pass_waiting_ = true;
+    }
 }
 
 void Colouring::pass() {

@@ -93,6 +93,7 @@ class ColouringTest : public QObject {
     void colouredTextFollowsTypingUntilTheNextPass();
     void answerForAnOlderTextIsDropped();
     void sameTextIsNotParsedAgain();
+    void folderNamedDuringAParse();
     void blankTextChangesNothing();
     void slowLibraryNeverHoldsTheInterface();
     void newerPassWaitsForTheParseOut();
@@ -217,6 +218,17 @@ void ColouringTest::sameTextIsNotParsedAgain() {
     QCOMPARE(applied.size(), 2);
     QCOMPARE(applied.last().at(0).toInt(), 0);
     QCOMPARE(colour_at(editor, 2, 0), tag_colour(Tag::kw_err));
+}
+
+void ColouringTest::folderNamedDuringAParse() {
+    QTemporaryDir folder;
+    CodeEditor editor;
+    QSignalSpy applied(editor.colouring(), &vok::editor::Colouring::applied);
+    editor.set_code("/being/\nprint(1)");
+    QVERIFY(editor.colouring()->parsing());
+    editor.set_program_folder(folder.path());
+    QTRY_COMPARE_WITH_TIMEOUT(applied.size(), 1, PARSE_TIMEOUT_MS);
+    QCOMPARE(colour_at(editor, 2, 0), tag_colour(Tag::kw_print));
 }
 
 void ColouringTest::blankTextChangesNothing() {

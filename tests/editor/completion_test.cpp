@@ -66,6 +66,8 @@ QRgb pixel(const QImage& image, int x, int y) {
 class CompletionTest : public QObject {
     Q_OBJECT
   private slots:
+    void keyReleases_data();
+    void keyReleases();
     void typingOffers_data();
     void typingOffers();
     void accepting_data();
@@ -83,6 +85,42 @@ class CompletionTest : public QObject {
     void listFallsBackWhenTheCursorIsOutOfSight();
     void undoTakesBackAnAcceptedEntry();
 };
+
+void CompletionTest::keyReleases_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("asks");    // starts the completion pass's wait
+    QTest::addColumn<bool>("closes");  // closes the list at once
+    QTest::newRow("a letter") << int(Qt::Key_A) << 0 << true << false;
+    // Shift goes up after the letter: its release closes the list, the pass still comes.
+    QTest::newRow("a capital") << int(Qt::Key_A) << int(Qt::ShiftModifier) << true << true;
+    QTest::newRow("a digit") << int(Qt::Key_7) << 0 << true << false;
+    QTest::newRow("the slash") << int(Qt::Key_Slash) << 0 << true << false;
+    QTest::newRow("a comma") << int(Qt::Key_Comma) << 0 << false << true;
+    QTest::newRow("the space bar") << int(Qt::Key_Space) << 0 << false << true;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << false << true;
+    QTest::newRow("a keypad digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << false << true;
+    QTest::newRow("Shift") << int(Qt::Key_Shift) << 0 << false << true;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << false << false;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << false << false;
+}
+
+void CompletionTest::keyReleases() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, asks);
+    QFETCH(bool, closes);
+    ShownEditor shown;
+    QCOMPARE(shown.editor._cp_after()->interval(), 120);
+    QVERIFY(shown.editor._cp_after()->isSingleShot());
+    QVERIFY(shown.type("pr"));
+    QVERIFY(shown.completion().shown());
+    shown.editor._hl_after()->stop();
+    QTest::keyClick(&shown.editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY2(shown.editor._hl_after()->isActive(), "every release asks for colouring");
+    QCOMPARE(shown.editor._cp_after()->isActive(), asks);
+    QCOMPARE(shown.completion().shown(), !closes);
+}
 
 void CompletionTest::typingOffers_data() {
     QTest::addColumn<QString>("typed");

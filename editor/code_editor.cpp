@@ -11,7 +11,6 @@
 #include "editor/colouring.h"
 #include "editor/completion.h"
 #include "editor/suggest_popup.h"
-
 #include "ui/fonts.h"
 #include "ui/palette.h"
 

@@ -269,6 +269,8 @@ void ColouringTest::newerPassWaitsForTheParseOut() {
     CodeEditor editor;
     editor.set_program_folder(folder.path());
     QSignalSpy applied(editor.colouring(), &vok::editor::Colouring::applied);
+    // Earlier tests' workers may still be counting themselves out.
+    QVERIFY(vok::run::workers::wait_idle(std::chrono::seconds(5)));
     const int workers_before = vok::run::workers::running();
     editor.set_code("/being/\nimport editor_gated_b\nprint(1)");
     editor.moveCursor(QTextCursor::End);
@@ -289,6 +291,7 @@ void ColouringTest::editorGoneWhileItsParseRuns() {
     QTemporaryDir folder;
     const QString gate = folder.filePath("gate");
     write_gated_library(folder, "editor_gated_c", gate);
+    QVERIFY(vok::run::workers::wait_idle(std::chrono::seconds(5)));
     const int workers_before = vok::run::workers::running();
     {
         CodeEditor editor;

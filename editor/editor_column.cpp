@@ -34,8 +34,12 @@ QString EditorColumn::code() const {
 }
 
 void EditorColumn::set_code(const QString& text) {
-    editor_->setPlainText(text);
+    editor_->set_code(text);
     emit line_count_changed(editor_->blockCount());
+}
+
+void EditorColumn::set_program_folder(const QString& folder) {
+    editor_->set_program_folder(folder);
 }
 
 }  // namespace vok::editor

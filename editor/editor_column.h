@@ -19,7 +19,10 @@ class EditorColumn : public QWidget {
 
     // The editor's whole text, without a line end after its last line.
     QString code() const;
+    // Replaces the text and colours it at once.
     void set_code(const QString& text);
+    // The open program's folder, searched first for the libraries its imports name.
+    void set_program_folder(const QString& folder);
 
     CodeEditor* editor() const { return editor_; }
     ui::OutputPane* output() const { return output_; }

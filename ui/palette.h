@@ -48,4 +48,15 @@ inline QString css(QRgb rgb) {
     return QColor(rgb).name();
 }
 
+// The code editor's colouring tags, in their order (where two cover a character, the later
+// one's colour shows): entry, bot, item, def, print, wait, import, move, hide, show, ctrl,
+// str, err.
+inline constexpr QRgb CODE_TAGS[13] = {0x4ec9b0, 0xc586c0, 0xb5cea8, 0xdcdcaa, 0x569cd6,
+                                       0x6a9955, 0xce9178, 0x9cdcfe, 0xb5cea8, 0x4ec9b0,
+                                       0xc586c0, 0xce9178, 0xf44747};
+
+// The completion list: its window, rows and border (the selected row is TREE_SELECTION).
+inline constexpr QRgb SUGGEST_LIST = 0x2d2d2d;
+inline constexpr QRgb SUGGEST_BORDER = 0x3c3c3c;
+
 }  // namespace vok::ui::palette

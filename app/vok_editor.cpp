@@ -132,6 +132,9 @@ void VOKEditor::connect_actions() {
             &VOKEditor::set_line_count);
     connect(document_, &project::ProgramDocument::path_changed, _toolbar,
             [this] { _toolbar->set_file_name(document_->display_name()); });
+    // The program's own lib/ colours its lines as it runs them.
+    connect(document_, &project::ProgramDocument::path_changed, _left_frame,
+            [this] { _left_frame->set_program_folder(document_->folder()); });
     connect(_left_frame->editor(), &QPlainTextEdit::modificationChanged, document_,
             &project::ProgramDocument::set_modified);
 }

@@ -20,7 +20,9 @@
 #include "run/keys/key_capture.h"
 #include "run/run_controller.h"
 #include "stage/stage_model.h"
+#include "stage/stage_player.h"
 #include "stage/stage_view.h"
+#include "stage/timer_clock.h"
 #include "ui/dialogs.h"
 #include "ui/input_asker.h"
 #include "ui/output_pane.h"
@@ -115,6 +117,9 @@ void VOKEditor::make_run_parts() {
     display_ = std::make_unique<WindowRunDisplay>(*output_, *stage_model_, *asker_);
     runner_ = new run::RunController(*display_, key_capture(), this);
     connect(asker_, &ui::InputAsker::stop_requested, runner_, &run::RunController::stop);
+    frame_clock_ = new stage::TimerClock(this);
+    player_ = new stage::StagePlayer(*runner_, *display_, *frame_clock_, this);
+    connect(stage_, &stage::StageView::bot_clicked, player_, &stage::StagePlayer::on_bot_click);
     connect(stage_, &stage::StageView::picture_failed, this,
             [this](const QString& notice) { output_->_log(notice, ui::Tone::info); });
     connect(stage_, &stage::StageView::objects_left_out, this,

@@ -26,7 +26,9 @@ class RunController;
 }  // namespace vok::run
 namespace vok::stage {
 class StageModel;
+class StagePlayer;
 class StageView;
+class TimerClock;
 }  // namespace vok::stage
 namespace vok::ui {
 class InputAsker;
@@ -73,6 +75,7 @@ class VOKEditor : public QWidget {
     ui::OutputPane* output() const { return output_; }
     QLabel* status_bar() const { return status_bar_; }
     run::RunController* runner() const { return runner_; }
+    stage::StagePlayer* player() const { return player_; }
     QTimer* quick_run_timer() const { return quick_run_timer_; }
     QPushButton* exit_button() const { return _fs_exit; }
 
@@ -108,6 +111,8 @@ class VOKEditor : public QWidget {
     ui::InputAsker* asker_ = nullptr;
     std::unique_ptr<WindowRunDisplay> display_;
     run::RunController* runner_ = nullptr;
+    stage::TimerClock* frame_clock_ = nullptr;
+    stage::StagePlayer* player_ = nullptr;
     QTimer* quick_run_timer_ = nullptr;  // the delayed run of the stage-only view
 };
 

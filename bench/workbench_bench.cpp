@@ -1,7 +1,8 @@
-// The workbench's speed: redrawing a stage of 500 objects (a glide redraws it every 20 ms), a
-// stage's first drawing, start-up to the first painted window, and how long ▶ holds the
-// interface thread for a program of 200,000 lines (it used to parse it there first; the parse
-// alone is measured beside it as the peer). Each reports its ratio to its budget.
+// The workbench's speed: redrawing a stage of 500 objects (a glide redraws it every 20 ms), one
+// whole glide frame and the touch test on such a stage, a stage's first drawing, start-up to
+// the first painted window, and how long ▶ holds the interface thread for a program of 200,000
+// lines (it used to parse it there first; the parse alone is measured beside it as the peer).
+// Each reports its ratio to its budget.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,15 +11,20 @@
 #include <QPushButton>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 
 #include "app/vok_editor.h"
 #include "editor/editor_column.h"
-#include "vok/parser.h"
 #include "run/run_controller.h"
 #include "run/workers.h"
+#include "stage/glide_sequence.h"
 #include "stage/stage_colors.h"
 #include "stage/stage_view.h"
+#include "stage/touch_test.h"
 #include "ui/dialogs.h"
+#include "vok/kept_run.h"
+#include "vok/parser.h"
+#include "vok/run.h"
 
 namespace {
 
@@ -26,6 +32,8 @@ constexpr double REDRAW_BUDGET_MS = 5.0;
 constexpr double STARTUP_BUDGET_MS = 1000.0;
 constexpr double FIRST_DRAWING_BUDGET_MS = 250.0;
 constexpr double RUN_PRESS_BUDGET_MS = 16.0;  // one frame at 60 Hz
+constexpr double TOUCH_TEST_BUDGET_MS = 0.5;
+constexpr int TOUCH_TARGETS = 50;
 constexpr int OBJECTS = 500;
 constexpr int LONG_PROGRAM_LINES = 200000;
 
@@ -62,6 +70,72 @@ void BM_RenderBots500(benchmark::State& state) {
     state.SetLabel(moving ? "every object moves" : "nothing changed");
 }
 BENCHMARK(BM_RenderBots500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A clock that jumps to the next frame at once.
+class JumpingClock : public vok::stage::FrameClock {
+  public:
+    void after(std::chrono::milliseconds, std::function<void()> work) override {
+        next_ = std::move(work);
+    }
+    void tick() {
+        if (auto work = std::exchange(next_, {})) work();
+    }
+
+  private:
+    std::function<void()> next_;
+};
+
+// A run's stage of 500 objects, every tenth with a touch handler, and one object gliding.
+std::shared_ptr<vok::KeptRun> crowded_run() {
+    std::ostringstream program;
+    program << "/being/\nimport sm\n";
+    for (int i = 0; i < OBJECTS; ++i) {
+        program << "/p/o" << i << "/txt/\"" << i << "\"/x=" << (i * 37) % 480 - 240
+                << "/y=" << (i * 53) % 360 - 180 << '\n';
+        if (i % (OBJECTS / TOUCH_TARGETS) == 0) program << "/e/o" << i << "/e/#print(\"t\")\n";
+    }
+    program << "sm:/m/o1/x=240/y=180\nwait(3600)\n";
+    return vok::run_vok(program.str()).kept();
+}
+
+// One glide frame as the window plays it: the record moved and the stage read under the lock,
+// the buttons updated and painted, the touch test.
+void BM_GlideFrame500(benchmark::State& state) {
+    const std::shared_ptr<vok::KeptRun> kept = crowded_run();
+    vok::stage::StageView view;
+    view.resize(480, 360);
+    view.show();
+    JumpingClock clock;
+    std::size_t touched = 0;
+    auto glide = vok::stage::GlideSequence::play(
+        kept, kept->run_stage().moves, clock, [&](vok::StageSnapshot stage) {
+            vok::stage::StageScene scene;
+            scene.objects = std::move(stage.objects);
+            touched += vok::stage::_check_touch(scene.objects).has_value();
+            view.render_bots(scene);
+            view.repaint();
+        });
+    for (auto _ : state)
+        clock.tick();
+    benchmark::DoNotOptimize(touched);
+    state.SetLabel("move, read, draw and touch test");
+}
+BENCHMARK(BM_GlideFrame500)->Unit(benchmark::kMillisecond);
+
+// The touch test at its slowest: no object near any of the 50 targets, so every pair is tried.
+void BM_TouchTest500With50Targets(benchmark::State& state) {
+    std::vector<vok::StageObject> objects = scene(0).objects;
+    for (int i = 0; i < TOUCH_TARGETS; ++i) {
+        vok::StageObject& target = objects[static_cast<std::size_t>(i * (OBJECTS / TOUCH_TARGETS))];
+        target.touch_statements = 1;
+        target.x = 0;
+        target.y = 1000 + 60 * i;  // apart from everything else
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vok::stage::_check_touch(objects));
+    state.SetLabel("every pair tried");
+}
+BENCHMARK(BM_TouchTest500With50Targets)->Unit(benchmark::kMillisecond);
 
 // A stage's first drawing, when every object needs its button made: the fullest stage drawn
 // must still come up without a noticeable wait.
@@ -142,8 +216,9 @@ BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmar
 QString long_program() {
     QString text = "/being/\n";
     for (int i = 0; i < LONG_PROGRAM_LINES / 4; ++i) {
-        text += QStringLiteral("a%1 = %1\nb%1 = a%1 + 1\nprint(\"line %1\") c=32\n"
-                               "/bot/btn%1/txt/\"B\"/x=10/y=20/c=33\n")
+        text += QStringLiteral(
+                    "a%1 = %1\nb%1 = a%1 + 1\nprint(\"line %1\") c=32\n"
+                    "/bot/btn%1/txt/\"B\"/x=10/y=20/c=33\n")
                     .arg(i);
     }
     return text;
@@ -156,13 +231,15 @@ void BM_RunPressOf200kLines(benchmark::State& state) {
     window.show();
     for (auto _ : state) {
         state.PauseTiming();
-        while (window.runner()->_running()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (window.runner()->_running())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         window.editor_column()->set_code(program);
         state.ResumeTiming();
         window.run_code();
     }
     window.runner()->stop();
-    while (window.runner()->_running()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (window.runner()->_running())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
     state.SetLabel("the press alone; the worker parses");
 }
 BENCHMARK(BM_RunPressOf200kLines)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -170,7 +247,8 @@ BENCHMARK(BM_RunPressOf200kLines)->Iterations(3)->Unit(benchmark::kMillisecond);
 // The peer: the parse the interface thread used to do before every run.
 void BM_ParseOf200kLinesPeer(benchmark::State& state) {
     const std::string program = long_program().toStdString();
-    for (auto _ : state) benchmark::DoNotOptimize(vok::parse(program));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vok::parse(program));
     state.SetLabel("the parse ▶ used to do on the interface thread");
 }
 BENCHMARK(BM_ParseOf200kLinesPeer)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -180,6 +258,7 @@ double budget_of(const std::string& benchmark) {
     if (benchmark.find("Peer") != std::string::npos) return RUN_PRESS_BUDGET_MS;
     if (benchmark.find("Startup") != std::string::npos) return STARTUP_BUDGET_MS;
     if (benchmark.find("FirstDrawing") != std::string::npos) return FIRST_DRAWING_BUDGET_MS;
+    if (benchmark.find("TouchTest") != std::string::npos) return TOUCH_TEST_BUDGET_MS;
     return REDRAW_BUDGET_MS;
 }
 

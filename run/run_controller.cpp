@@ -234,11 +234,11 @@ std::vector<vok::StageMove> RunController::apply_instant_moves(
     return glides;
 }
 
-bool RunController::run_handler(const std::string& name, vok::EventKind kind) {
-    if (!kept_ || !shown_) return false;
+std::uint64_t RunController::run_handler(const std::string& name, vok::EventKind kind) {
+    if (!kept_ || !shown_) return 0;
     std::shared_ptr<RunSession> session =
         begin(kind == vok::EventKind::click ? RunKind::click : RunKind::touch);
-    if (!session) return false;
+    if (!session) return 0;
     session->set_run_id(shown_->id());
     const bool started =
         workers::start([session, kept = kept_, name, kind, target = QPointer<QObject>(this)] {
@@ -249,15 +249,18 @@ bool RunController::run_handler(const std::string& name, vok::EventKind kind) {
                     ->finish_handler(session, QString::fromStdString(name), kind, *results);
             });
         });
-    if (!started) end(session);
-    return started;
+    if (!started) {
+        end(session);
+        return 0;
+    }
+    return session->id();
 }
 
 void RunController::finish_handler(const std::shared_ptr<RunSession>& session, const QString& name,
                                    vok::EventKind kind, const vok::EventResults& results) {
     drain(session);
     end(session);
-    if (is_shown(*session)) emit handler_finished(name, kind, results);
+    emit handler_finished(name, kind, results, session->id(), is_shown(*session));
 }
 
 void RunController::stop() {

@@ -36,9 +36,10 @@ class RunController : public QObject {
     // searched first, its pictures are found there), empty for an unsaved program.
     void run_code(const QString& source, const QString& program_folder);
     // Runs the named object's click or touch handler against the last run's state, on a worker
-    // of its own. False when nothing was started: no finished run, the busy rule (a click while
-    // a run or a click handler is in progress), or the bound on handler runs at once.
-    bool run_handler(const std::string& name, vok::EventKind kind);
+    // of its own; gives the handler run's id. 0 when nothing was started: no finished run, the
+    // busy rule (a click while a run or a click handler is in progress), or the bound on handler
+    // runs at once.
+    std::uint64_t run_handler(const std::string& name, vok::EventKind kind);
     // ■ 停止: interrupts every run and handler run in progress.
     void stop();
     // The window closes: the same, and nothing waits for them.
@@ -60,9 +61,10 @@ class RunController : public QObject {
     // After a run: popups to open and glides to play, in order, for whoever shows them.
     void popups_requested(const std::vector<vok::StagePopup>& popups);
     void glides_requested(const std::vector<vok::StageMove>& glides);
-    // A handler run of the shown run ended, with what it gave back.
+    // A handler run ended, with what it gave back; `shown` when it worked on the run the stage
+    // still shows (a later run has not replaced it).
     void handler_finished(const QString& name, vok::EventKind kind,
-                          const vok::EventResults& results);
+                          const vok::EventResults& results, quint64 handler_run, bool shown);
 
   private:
     std::shared_ptr<RunSession> begin(RunKind kind);

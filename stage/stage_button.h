@@ -12,7 +12,7 @@ namespace vok::stage {
 struct ButtonLook {
     QString caption;
     QColor background;
-    QColor pressed;  // the background while the button is held down
+    QColor pressed;   // the background while the button is held down
     QPixmap picture;  // null for none
     bool clickable = true;
 };

@@ -7,8 +7,8 @@
 namespace vok::stage {
 
 QString _color_code_to_hex(int code) {
-    static constexpr std::array<const char*, 8> BY_CODE{
-        "#3a3a3a", "#d84040", "#0e7a30", "#c9a227", "#2a5db0", "#8e44ad", "#1f8a8a", "#5a5a5a"};
+    static constexpr std::array<const char*, 8> BY_CODE{"#3a3a3a", "#d84040", "#0e7a30", "#c9a227",
+                                                        "#2a5db0", "#8e44ad", "#1f8a8a", "#5a5a5a"};
     if (code < 30 || code > 37) code = 32;
     return QString::fromLatin1(BY_CODE[static_cast<std::size_t>(code - 30)]);
 }

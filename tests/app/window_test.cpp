@@ -56,6 +56,7 @@ class Window : public QObject {
     void aSecondPressOnRunOnlySaysBusy();
     void keysNeverReachTheHiddenEditor();
     void closingWhileAQuestionIsOpen();
+    void closingWhileHandlersAndGlidesGoOn();
     void aScreenThatDoesNotAnswerIsSaidInChinese();
     void standardButtonsSpeakChinese();
 };
@@ -314,6 +315,37 @@ void Window::closingWhileAQuestionIsOpen() {
     QVERIFY2(vok::run::workers::wait_idle(std::chrono::seconds(2)),
              "the program asking in a loop ends with its window");
     QCOMPARE(dialogs.asked.size(), 1);
+}
+
+// A press on a stage button runs its handler; a glide that touches starts an endless touch
+// handler; closing the window then ends them all and waits for none.
+void Window::closingWhileHandlersAndGlidesGoOn() {
+    vok::testing::FakeDialogs dialogs;
+    auto window = std::make_unique<VOKEditor>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->runner()->_running(), RUN_TIMEOUT_MS);
+    window->editor_column()->set_code(
+        "/being/\nimport sm\n/bot/a/txt/\"A\"/x=-200/y=100\n    print(\"点到了\")\n"
+        "    for(10000):\n        wait(1)\n/p/t/txt/\"T\"/x=0/y=0\n/e/t/e/#wait(3600)\n"
+        "/p/b/txt/\"B\"/x=51/y=0\nsm:/m/b/x=0/y=0\nwait(60)");
+    window->run_code();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->runner()->_running(), RUN_TIMEOUT_MS);
+    // b glides from 51 units off towards t; once within 50 units t's handler starts, once.
+    QTRY_COMPARE_WITH_TIMEOUT(vok::run::workers::running(), 1, RUN_TIMEOUT_MS);
+    QTest::qWait(100);
+    QCOMPARE(vok::run::workers::running(), 1);
+    // A click is taken while only a touch handler runs.
+    auto* a = window->stage()->_bot_widgets().value("a");
+    QVERIFY(a);
+    QTest::mouseClick(a, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(pane_lines(*window->output()).contains("点到了"), RUN_TIMEOUT_MS);
+    QVERIFY2(window->runner()->_running(), "the click handler runs on");
+    QCOMPARE(vok::run::workers::running(), 2);
+    window->close();
+    window.reset();
+    QVERIFY2(vok::run::workers::wait_idle(std::chrono::seconds(2)),
+             "handlers stop soon after their window closed");
 }
 
 void Window::aScreenThatDoesNotAnswerIsSaidInChinese() {

@@ -78,12 +78,11 @@ HostCalls handler_host_calls(const DictPtr& env, const RunControl& control) {
 
 RunResults run_vok(std::string_view code, const Dict* extra_env, const RunControl& control) {
     clear_stage_events();
-    RunResults results{{},
-                       {},
-                       std::make_shared<List>(),
-                       std::make_shared<Dict>(),
-                       std::make_shared<List>(),
-                       std::make_shared<List>()};
+    RunResults results;
+    results.buttons = std::make_shared<List>();
+    results.env = std::make_shared<Dict>();
+    results.moves = std::make_shared<List>();
+    results.popups = std::make_shared<List>();
     ParseResult parsed = [&] {
         MemoryMeter meter(control.memory_budget);
         MemoryScope metered(meter);

@@ -131,7 +131,7 @@ void VOKEditor::connect_actions() {
     connect(actions_.quick_run, &QAction::triggered, this, &VOKEditor::quick_run);
     connect(actions_.stop, &QAction::triggered, runner_, &run::RunController::stop);
     connect(actions_.quick_exit, &QAction::triggered, this, &VOKEditor::quick_exit);
-    connect(runner_, &run::RunController::busy_changed, actions_.stop, &QAction::setVisible);
+    connect(runner_, &run::RunController::stoppable_changed, actions_.stop, &QAction::setVisible);
     connect(quick_run_timer_, &QTimer::timeout, this, &VOKEditor::run_code);
     connect(_left_frame, &editor::EditorColumn::line_count_changed, this,
             &VOKEditor::set_line_count);

@@ -1,6 +1,7 @@
 #include "run/run_controller.h"
 
 #include <QDir>
+#include <QTimer>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -73,6 +74,7 @@ std::shared_ptr<RunSession> RunController::begin(RunKind kind) {
         },
         &keys_);
     if (session) *holder = session;
+    if (session && kind == RunKind::touch) watch_lingering(session);
     note_busy_change(was_busy);
     return session;
 }
@@ -80,11 +82,28 @@ std::shared_ptr<RunSession> RunController::begin(RunKind kind) {
 void RunController::end(const std::shared_ptr<RunSession>& session) {
     const bool was_busy = dispatcher_.busy();
     dispatcher_.end(*session);
+    lingering_.erase(session->id());
     note_busy_change(was_busy);
+}
+
+void RunController::watch_lingering(const std::shared_ptr<RunSession>& session) {
+    QTimer::singleShot(touch_linger, this, [this, weak = std::weak_ptr<RunSession>(session)] {
+        const std::shared_ptr<RunSession> still = weak.lock();
+        if (!still || !dispatcher_.is_active(*still)) return;
+        lingering_.insert(still->id());
+        note_stoppable();
+    });
 }
 
 void RunController::note_busy_change(bool was_busy) {
     if (dispatcher_.busy() != was_busy) emit busy_changed(!was_busy);
+    note_stoppable();
+}
+
+void RunController::note_stoppable() {
+    if (stoppable() == stoppable_) return;
+    stoppable_ = stoppable();
+    emit stoppable_changed(stoppable_);
 }
 
 void RunController::run_code(const QString& source, const QString& program_folder) {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +48,11 @@ class RunController : public QObject {
 
     // A run or a click handler is in progress.
     bool _running() const { return dispatcher_.busy(); }
+    // ■ 停止 has something to stop that the user may be waiting on: a run, a click handler, or
+    // a touch handler that has gone on for `touch_linger`. The short touch handlers a glide
+    // starts on every frame do not count, or the control would flicker.
+    bool stoppable() const { return _running() || !lingering_.empty(); }
+    std::chrono::milliseconds touch_linger{1000};
     // The last finished run's environment (`_env`) and button records (`_buttons`); null
     // before the first run ends.
     const std::shared_ptr<vok::KeptRun>& kept() const { return kept_; }
@@ -58,6 +64,7 @@ class RunController : public QObject {
 
   signals:
     void busy_changed(bool busy);
+    void stoppable_changed(bool stoppable);
     // After a run: popups to open and glides to play, in order, for whoever shows them.
     void popups_requested(const std::vector<vok::StagePopup>& popups);
     void glides_requested(const std::vector<vok::StageMove>& glides);
@@ -80,6 +87,8 @@ class RunController : public QObject {
     std::vector<vok::StageMove> apply_instant_moves(const std::vector<vok::StageMove>& moves,
                                                     const std::set<std::string>& drawn);
     void note_busy_change(bool was_busy);
+    void note_stoppable();
+    void watch_lingering(const std::shared_ptr<RunSession>& session);
 
     RunDisplay& display_;
     KeyCapture& keys_;
@@ -87,8 +96,10 @@ class RunController : public QObject {
     std::shared_ptr<vok::KeptRun> kept_;  // interface thread only
     // The program run whose lines the pane shows; lines of earlier runs are dropped.
     std::shared_ptr<RunSession> shown_;
-    bool stop_pressed_ = false;  // the user pressed ■ 停止 during the shown run
-    bool botlight_ = false;      // the last drawing lit pressed buttons
+    bool stop_pressed_ = false;          // the user pressed ■ 停止 during the shown run
+    bool botlight_ = false;              // the last drawing lit pressed buttons
+    std::set<std::uint64_t> lingering_;  // touch handler runs that have gone on a while
+    bool stoppable_ = false;             // as last told
 };
 
 }  // namespace vok::run

@@ -88,6 +88,7 @@ class Run : public QObject {
     void aHandlerRunPrintsAndEnds();
     void clicksFollowTheBusyRuleAndStopEndsThemAll();
     void touchHandlerRunsAreBounded();
+    void stopShowsForATouchHandlerThatGoesOn();
     void captureEndsWithTheRun();
     void stageAfterTheRunFollowsInstantMoves();
     void shippedMoveLibraryMovesAsTheLanguageDoes();
@@ -398,6 +399,28 @@ void Run::touchHandlerRunsAreBounded() {
     QTRY_VERIFY(bench.runner.run_handler("t", vok::EventKind::touch));
     bench.runner.stop();
     QVERIFY(vok::run::workers::wait_idle(std::chrono::seconds(5)));
+}
+
+void Run::stopShowsForATouchHandlerThatGoesOn() {
+    Bench bench;
+    QVERIFY(
+        bench.run("/being/\n/p/t/txt/\"T\"\n/e/t/e/#print(\"碰\")\n/p/w/txt/\"W\"\n"
+                  "/e/w/e/#wait(60)"));
+    QSignalSpy stoppable(&bench.runner, &RunController::stoppable_changed);
+    QSignalSpy finished(&bench.runner, &RunController::handler_finished);
+    // A touch handler that ends at once, as a glide starts one on every frame: no flicker.
+    QVERIFY(bench.runner.run_handler("t", vok::EventKind::touch));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, RUN_TIMEOUT_MS);
+    QCOMPARE(stoppable.count(), 0);
+    // One that goes on shows ■ 停止 once it has gone on a while, and ■ ends it.
+    bench.runner.touch_linger = std::chrono::milliseconds(0);
+    QVERIFY(bench.runner.run_handler("w", vok::EventKind::touch));
+    QTRY_VERIFY(bench.runner.stoppable());
+    QCOMPARE(stoppable.count(), 1);
+    QVERIFY(!bench.runner._running());
+    bench.runner.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.runner.stoppable(), RUN_TIMEOUT_MS);
+    QCOMPARE(stoppable.count(), 2);
 }
 
 void Run::captureEndsWithTheRun() {

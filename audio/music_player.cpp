@@ -18,8 +18,10 @@ void MusicPlayer::make_player() {
 }
 
 void MusicPlayer::carry_out(const MciCommand& command) {
-    make_player();
     using Kind = MciCommand::Kind;
+    // Before the first open there is no music for any other command to act on.
+    if (!player_ && command.kind != Kind::open) return;
+    make_player();
     switch (command.kind) {
         case Kind::close:
             close();

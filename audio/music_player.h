@@ -3,7 +3,7 @@
 // start, paused; volume and speed act on the open music only, and a new open starts afresh.
 //
 // The player lives on the interface thread and is touched nowhere else; it is made at the
-// first command, so a workbench whose programs play nothing never starts the media framework.
+// first open, so a workbench whose programs play nothing never starts the media framework.
 #pragma once
 
 #include <QObject>
@@ -25,7 +25,7 @@ class MusicPlayer : public QObject {
     // A command that does not apply (a volume with no music open, say) does nothing.
     void carry_out(const MciCommand& command);
 
-    // Null before the first command.
+    // Null before the first open.
     const QMediaPlayer* media() const { return player_.get(); }
     const QAudioOutput* output() const { return output_.get(); }
     // Music is open: between an open and a close.

@@ -151,6 +151,10 @@ void QtMusic::playerFollowsTheCommands() {
     carry_out(player, commands);
     QCOMPARE(player.is_open(), open);
     QCOMPARE(source_name(player), source);
+    const bool ever_opened = commands.join(' ').contains("open");
+    // The media framework starts with the first open, not before.
+    QCOMPARE(player.media() != nullptr, ever_opened);
+    if (!ever_opened) return;
     QCOMPARE(player.output()->volume(), volume);
     QCOMPARE(player.media()->playbackRate(), rate);
     if (!open) QCOMPARE(player.media()->playbackState(), QMediaPlayer::StoppedState);

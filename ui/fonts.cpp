@@ -21,12 +21,27 @@ const QStringList& families() {
     return list;
 }
 
+const QStringList& chinese_families() {
+    static const QStringList list{"Microsoft YaHei", "Noto Sans CJK SC", "DejaVu Sans",
+                                  "Noto Color Emoji"};
+    return list;
+}
+
 }  // namespace
 
 QFont ui_font(int points, bool bold) {
     QFont font;
     font.setFamilies(families());
     font.setStyleHint(QFont::Monospace);
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont chinese_font(int points, bool bold) {
+    QFont font;
+    font.setFamilies(chinese_families());
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(points);
     font.setBold(bold);
     return font;

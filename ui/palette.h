@@ -43,6 +43,13 @@ inline constexpr ButtonColors STOP_BUTTON{0xb3261e, WHITE, 0xd13b32, WHITE};
 inline constexpr ButtonColors EXIT_BUTTON{0xf44747, WHITE, 0xff6b6b, WHITE};
 inline constexpr ButtonColors HEADER_BUTTON{BAR, 0xcccccc, 0x4e4e4e, WHITE};
 
+// Popup windows: their lines, the two-state label and their buttons, on the WINDOW background.
+inline constexpr QRgb POPUP_MAIN_TEXT = 0xe2e8f0;       // a main line
+inline constexpr QRgb POPUP_SECONDARY_TEXT = 0x9ca3af;  // a secondary line
+inline constexpr QRgb POPUP_TOGGLE_TEXT = 0xfbbf24;     // the two-state label
+inline constexpr ButtonColors POPUP_BUTTON{0x10b981, WHITE, 0x059669, WHITE};
+inline constexpr ButtonColors POPUP_TOGGLE_BUTTON{0x374151, WHITE, 0x4b5563, WHITE};
+
 // "#rrggbb", for style sheets.
 inline QString css(QRgb rgb) {
     return QColor(rgb).name();

@@ -13,8 +13,10 @@
 #include "app/toolbar.h"
 #include "app/version.h"
 #include "app/window_run_display.h"
+#include "audio/music.h"
 #include "editor/code_editor.h"
 #include "editor/editor_column.h"
+#include "popups/show_popups.h"
 #include "project/program_document.h"
 #include "project/project_panel.h"
 #include "run/keys/key_capture.h"
@@ -40,6 +42,12 @@ constexpr int EXIT_BUTTON_OFFSET = 10;
 const QString INPUT_TITLE = QStringLiteral("VOK 输入");
 
 }  // namespace
+
+audio::Music& music() {
+    // As key capture: a program's worker may still play while the process ends.
+    static auto* player = new audio::Music;
+    return *player;
+}
 
 run::KeyCapture& key_capture() {
     // Made on first use on the interface thread; never destroyed, since a program's worker may
@@ -116,6 +124,13 @@ void VOKEditor::make_run_parts() {
     asker_ = new ui::InputAsker(this, INPUT_TITLE, this);
     display_ = std::make_unique<WindowRunDisplay>(*output_, *stage_model_, *asker_);
     runner_ = new run::RunController(*display_, key_capture(), this);
+    music();  // made here, on the interface thread, where its player must live
+    runner_->set_music([](const vok::MusicCommand& command, const QString& folder) {
+        return music().play_music(command, folder);
+    });
+    connect(
+        runner_, &run::RunController::popups_requested, this,
+        [this](const std::vector<vok::StagePopup>& popups) { popups::_show_popups(this, popups); });
     connect(asker_, &ui::InputAsker::stop_requested, runner_, &run::RunController::stop);
     frame_clock_ = new stage::TimerClock(this);
     player_ = new stage::StagePlayer(*runner_, *display_, *frame_clock_, this);

@@ -115,6 +115,7 @@ void RunController::run_code(const QString& source, const QString& program_folde
     // ended) stays out of this run's pane.
     shown_ = session;
     stop_pressed_ = false;
+    program_folder_ = program_folder;
     display_.clear(program_folder.isEmpty() ? QDir::currentPath() : program_folder);
     display_.show_status(RUNNING, Tone::info);
     // Converted on the worker: a long program's text costs the interface thread nothing more.
@@ -124,7 +125,7 @@ void RunController::run_code(const QString& source, const QString& program_folde
 void RunController::start_program_worker(const std::shared_ptr<RunSession>& session, QString source,
                                          std::vector<std::filesystem::path> folders) {
     vok::RunControl control;
-    control.callbacks = session->callbacks();
+    control.callbacks = callbacks_of(session);
     control.callbacks.declared_buttons = [queue = &session->queue()](auto buttons) {
         if (!buttons.empty()) queue->push_declared(std::move(buttons));
     };
@@ -144,6 +145,18 @@ void RunController::start_program_worker(const std::shared_ptr<RunSession>& sess
     if (!started) _finish_run(session, failed_run("无法启动运行线程"));
 }
 
+vok::HostCallbacks RunController::callbacks_of(const std::shared_ptr<RunSession>& session) const {
+    vok::HostCallbacks callbacks = session->callbacks();
+    if (music_) {
+        callbacks.music = [music = music_, folder = program_folder_,
+                           weak = std::weak_ptr<RunSession>(session)](const vok::MusicCommand& c) {
+            const std::optional<QString> missing = music(c, folder);
+            if (auto s = weak.lock(); s && missing) s->queue().push_notice(missing->toStdString());
+        };
+    }
+    return callbacks;
+}
+
 bool RunController::is_shown(const RunSession& session) const {
     return shown_ && session.run_id() == shown_->id();
 }
@@ -161,6 +174,9 @@ void RunController::drain(const std::shared_ptr<RunSession>& session) {
         } else if (auto* declared = std::get_if<DeclaredButtons>(&event)) {
             flush_lines();
             if (shown) display_.show_stage(std::move(declared->objects), botlight_);
+        } else if (auto* notice = std::get_if<Notice>(&event)) {
+            flush_lines();
+            if (shown) display_.show_status(QString::fromStdString(notice->text), Tone::error);
         } else if (auto* question = std::get_if<InputRequest>(&event)) {
             flush_lines();
             // A question from a run nobody sees any more gets the empty answer at once.
@@ -197,7 +213,7 @@ void RunController::_finish_run(const std::shared_ptr<RunSession>& session,
     if (!shown) return;
     // Handlers print, ask and read keys through the run's callbacks.
     vok::RunControl handler_control;
-    handler_control.callbacks = session->callbacks();
+    handler_control.callbacks = callbacks_of(session);
     handler_control.keep_output = false;
     kept_ = results.kept(std::move(handler_control));
 
@@ -260,9 +276,10 @@ std::uint64_t RunController::run_handler(const std::string& name, vok::EventKind
     if (!session) return 0;
     session->set_run_id(shown_->id());
     const bool started =
-        workers::start([session, kept = kept_, name, kind, target = QPointer<QObject>(this)] {
+        workers::start([session, kept = kept_, name, kind, callbacks = callbacks_of(session),
+                        target = QPointer<QObject>(this)] {
             auto results = std::make_shared<vok::EventResults>(
-                kept->run_event(name, kind, session->callbacks(), &session->interrupt_flag()));
+                kept->run_event(name, kind, callbacks, &session->interrupt_flag()));
             post_to_ui(target, [target, session, name, kind, results] {
                 static_cast<RunController*>(target.data())
                     ->finish_handler(session, QString::fromStdString(name), kind, *results);

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +34,12 @@ class RunController : public QObject {
 
     RunController(RunDisplay& display, KeyCapture& keys, QObject* parent = nullptr);
     ~RunController() override;
+
+    // Carries out a music statement on the worker that runs it, given the open program's folder
+    // (where the music is looked for first); answers a line to show when the file is missing.
+    using MusicHost = std::function<std::optional<QString>(const vok::MusicCommand& command,
+                                                           const QString& program_folder)>;
+    void set_music(MusicHost music) { music_ = std::move(music); }
 
     // Starts a run of `source`. `program_folder` is the open program's folder (its `lib/` is
     // searched first, its pictures are found there), empty for an unsaved program.
@@ -80,6 +88,7 @@ class RunController : public QObject {
     bool is_shown(const RunSession& session) const;
     void finish_handler(const std::shared_ptr<RunSession>& session, const QString& name,
                         vok::EventKind kind, const vok::EventResults& results);
+    vok::HostCallbacks callbacks_of(const std::shared_ptr<RunSession>& session) const;
     void start_program_worker(const std::shared_ptr<RunSession>& session, QString source,
                               std::vector<std::filesystem::path> folders);
     void write_diagnostics(const std::vector<vok::Diagnostic>& errors, bool stopped);
@@ -100,6 +109,8 @@ class RunController : public QObject {
     bool botlight_ = false;              // the last drawing lit pressed buttons
     std::set<std::uint64_t> lingering_;  // touch handler runs that have gone on a while
     bool stoppable_ = false;             // as last told
+    QString program_folder_;  // of the shown run: where its music and its handlers' is found
+    MusicHost music_;
 };
 
 }  // namespace vok::run

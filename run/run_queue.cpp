@@ -35,6 +35,10 @@ void RunQueue::push_declared(std::vector<vok::StageObject> objects) {
     push(DeclaredButtons{std::move(objects)});
 }
 
+void RunQueue::push_notice(std::string text) {
+    push(Notice{ui::shown_line(text)});
+}
+
 std::shared_ptr<Answer> RunQueue::push_question(std::string prompt) {
     auto answer = std::make_shared<Answer>();
     push(InputRequest{std::move(prompt), answer});

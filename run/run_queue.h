@@ -58,7 +58,13 @@ struct DeclaredButtons {
     std::vector<vok::StageObject> objects;
 };
 
-using RunEvent = std::variant<PrintedText, DeclaredButtons, InputRequest>;
+// A line of the workbench's own about what the run asked for, shown as an error (music that
+// cannot be found).
+struct Notice {
+    std::string text;
+};
+
+using RunEvent = std::variant<PrintedText, DeclaredButtons, InputRequest, Notice>;
 
 class RunQueue {
   public:
@@ -68,6 +74,7 @@ class RunQueue {
     // Any thread.
     void push_line(std::string_view text, std::optional<int> color);
     void push_declared(std::vector<vok::StageObject> objects);
+    void push_notice(std::string text);
     std::shared_ptr<Answer> push_question(std::string prompt);
 
     // The interface thread: everything waiting, oldest first.

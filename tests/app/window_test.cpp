@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "app/vok_editor.h"
 #include "editor/code_editor.h"
 #include "editor/editor_column.h"
+#include "popups/popup_window.h"
 #include "project/program_document.h"
 #include "project/project_panel.h"
 #include "run/run_controller.h"
@@ -57,6 +59,7 @@ class Window : public QObject {
     void keysNeverReachTheHiddenEditor();
     void closingWhileAQuestionIsOpen();
     void closingWhileHandlersAndGlidesGoOn();
+    void popupsOpenAfterTheRunOnly();
     void aScreenThatDoesNotAnswerIsSaidInChinese();
     void standardButtonsSpeakChinese();
 };
@@ -346,6 +349,26 @@ void Window::closingWhileHandlersAndGlidesGoOn() {
     window.reset();
     QVERIFY2(vok::run::workers::wait_idle(std::chrono::seconds(2)),
              "handlers stop soon after their window closed");
+}
+
+// A run's popups open once it has ended, over the window; a click handler's do not.
+void Window::popupsOpenAfterTheRunOnly() {
+    vok::testing::FakeDialogs dialogs;
+    VOKEditor window;
+    QTRY_VERIFY_WITH_TIMEOUT(!window.runner()->_running(), RUN_TIMEOUT_MS);
+    window.editor_column()->set_code(
+        "/being/\nimport pop\n{pop}<ti>欢迎<ti><txt>你好<txt>{pop}\n"
+        "/bot/a/txt/\"A\"\n    {pop}<ti>不该开<ti>{pop}");
+    window.run_code();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.runner()->_running(), RUN_TIMEOUT_MS);
+    const auto popups = window.findChildren<vok::popups::PopupWindow*>();
+    QCOMPARE(popups.size(), 1);
+    QCOMPARE(popups.front()->windowTitle(), QString("欢迎"));
+    QVERIFY(popups.front()->isVisible());
+    QSignalSpy finished(window.runner(), &vok::run::RunController::handler_finished);
+    QVERIFY(window.runner()->run_handler("a", vok::EventKind::click));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, RUN_TIMEOUT_MS);
+    QCOMPARE(window.findChildren<vok::popups::PopupWindow*>().size(), 1);
 }
 
 void Window::aScreenThatDoesNotAnswerIsSaidInChinese() {

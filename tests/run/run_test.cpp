@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <mutex>
 #include "qt_suite.h"
 
 #include "app/window_run_display.h"
@@ -89,6 +90,7 @@ class Run : public QObject {
     void clicksFollowTheBusyRuleAndStopEndsThemAll();
     void touchHandlerRunsAreBounded();
     void stopShowsForATouchHandlerThatGoesOn();
+    void musicIsPlayedFromTheProgramsFolder();
     void captureEndsWithTheRun();
     void stageAfterTheRunFollowsInstantMoves();
     void shippedMoveLibraryMovesAsTheLanguageDoes();
@@ -421,6 +423,32 @@ void Run::stopShowsForATouchHandlerThatGoesOn() {
     bench.runner.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!bench.runner.stoppable(), RUN_TIMEOUT_MS);
     QCOMPARE(stoppable.count(), 2);
+}
+
+// The music statements reach the music host on the worker, with the program's folder; a
+// missing file's line shows in the error colour in its place among the printed lines, for a
+// run and for its handlers alike.
+void Run::musicIsPlayedFromTheProgramsFolder() {
+    Bench bench;
+    QStringList played;
+    std::mutex guard;
+    bench.runner.set_music([&](const vok::MusicCommand& command, const QString& folder) {
+        std::lock_guard lock(guard);
+        played << QString::fromStdString(command.file) + "@" + folder;
+        return std::optional<QString>("🔊 找不到音乐文件: " + QString::fromStdString(command.file));
+    });
+    QVERIFY(
+        bench.run("/being/\nprint(\"前\")\n/m/\"歌.mp3\"/m/\nprint(\"后\")\n"
+                  "/bot/a/txt/\"A\"\n    /m/\"点.mp3\"/m/",
+                  "/tmp/作品"));
+    QCOMPARE(bench.lines().mid(1, 3), QStringList({"前", "🔊 找不到音乐文件: 歌.mp3", "后"}));
+    QCOMPARE(bench.colour_of("🔊 找不到音乐文件: 歌.mp3"), QColor("#f44747"));
+    QSignalSpy finished(&bench.runner, &RunController::handler_finished);
+    QVERIFY(bench.runner.run_handler("a", vok::EventKind::click));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, RUN_TIMEOUT_MS);
+    QCOMPARE(bench.lines().last(), QString("🔊 找不到音乐文件: 点.mp3"));
+    std::lock_guard lock(guard);
+    QCOMPARE(played, QStringList({"歌.mp3@/tmp/作品", "点.mp3@/tmp/作品"}));
 }
 
 void Run::captureEndsWithTheRun() {

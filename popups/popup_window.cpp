@@ -79,7 +79,10 @@ QSize popup_size(const StagePopup& record) {
     return {side(record.width, DEFAULT_WIDTH), side(record.height, DEFAULT_HEIGHT)};
 }
 
-PopupWindow::PopupWindow(const StagePopup& record, QWidget* owner) : QWidget(owner, Qt::Window) {
+// A window of its own that stays above its owner: a plain Qt::Window with a parent gets no
+// owner on X11 and falls behind the main window at its next click.
+PopupWindow::PopupWindow(const StagePopup& record, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(window_title(record.title));
     ui::paint_background(*this, ui::palette::WINDOW);

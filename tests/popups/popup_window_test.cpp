@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "popups/popup_window.h"
 #include "popups/show_popups.h"
@@ -308,6 +309,11 @@ void Popups::windowBelongsToTheOwnerAndTakesTheFocus() {
     PopupWindow& window = *windows[0];
     QVERIFY(window.isWindow());
     QCOMPARE(window.parentWidget(), owner_.get());
+    // Owned at the window system too, so it stays above the main window: X11 window managers
+    // learn the owner only of dialog-like windows.
+    QVERIFY(window.windowHandle());
+    QCOMPARE(window.windowHandle()->transientParent(), owner_->windowHandle());
+    QCOMPARE(window.windowHandle()->type(), Qt::Dialog);
     QTRY_VERIFY(window.isActiveWindow());
 }
 

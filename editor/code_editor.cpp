@@ -71,7 +71,7 @@ CodeEditor::CodeEditor(QWidget* parent)
     setUndoRedoEnabled(true);
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none;"
                                  " selection-background-color: %3; }")
-                      .arg(css(ui::palette::WINDOW), css(ui::palette::TEXT),
+                      .arg(css(ui::palette::WINDOW), css(ui::palette::EDITOR_CURSOR),
                            css(ui::palette::EDITOR_SELECTION)));
     // One tab stop every 4 centimetres of the screen, not every 4 characters.
     setTabStopDistance(logicalDpiX() * TAB_STOP_CM / CM_PER_INCH);

@@ -33,6 +33,7 @@ Edit edit_between(const QString& before, const QString& after) {
 SpanHighlighter::SpanHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
     for (int tag = 0; tag < TAG_COUNT; ++tag)
         formats_[tag].setForeground(QColor(ui::palette::CODE_TAGS[tag]));
+    plain_.setForeground(QColor(ui::palette::TEXT));
 }
 
 const Spans& SpanHighlighter::spans_of(const QTextBlock& block) {
@@ -56,6 +57,7 @@ bool SpanHighlighter::set_spans(QTextBlock& block, std::span<const Span> spans) 
 }
 
 void SpanHighlighter::highlightBlock(const QString& text) {
+    setFormat(0, int(text.size()), plain_);
     auto* data = static_cast<BlockSpans*>(currentBlockUserData());
     if (!data) return;
     if (data->text != text) {

@@ -34,6 +34,8 @@ class SpanHighlighter : public QSyntaxHighlighter {
 
   private:
     std::array<QTextCharFormat, TAG_COUNT> formats_;
+    // Code without a tag: the editor's own colour is the insertion cursor's, white.
+    QTextCharFormat plain_;
 };
 
 }  // namespace vok::editor

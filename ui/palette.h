@@ -15,6 +15,8 @@ inline constexpr QRgb MUTED = 0x888888;        // the file name, column titles
 inline constexpr QRgb TEXT = 0xd4d4d4;         // code, the tree, the output pane
 inline constexpr QRgb GUTTER_TEXT = 0x555555;  // line numbers
 inline constexpr QRgb EDITOR_SELECTION = 0x264f78;
+// The editor's insertion cursor; its code is TEXT, given to every line by its colouring.
+inline constexpr QRgb EDITOR_CURSOR = 0xffffff;
 inline constexpr QRgb TREE_SELECTION = 0x094771;
 inline constexpr QRgb OUTPUT = 0x1a1a2e;  // the output pane's background
 inline constexpr QRgb STAGE = 0x0e0e1a;   // the stage's background

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include "editor/code_editor.h"
@@ -27,6 +28,7 @@ class CodeEditorTest : public QObject {
     void wheel_data();
     void wheel();
     void tabInsertsFourBlanks();
+    void codeIsGreyAndTheCursorWhite();
 };
 
 void CodeEditorTest::lineBreaks_data() {
@@ -143,6 +145,25 @@ void CodeEditorTest::tabInsertsFourBlanks() {
     QCOMPARE(editor.code(), QString("if a:\n    "));
     QTest::keyClick(&editor, Qt::Key_Tab);
     QCOMPARE(editor.code(), QString("if a:\n        "));
+}
+
+// The insertion cursor takes the editor's own text colour, so that is white, and every line of
+// code, typed or loaded, is given its grey by the colouring.
+void CodeEditorTest::codeIsGreyAndTheCursorWhite() {
+    CodeEditor editor;
+    editor.ensurePolished();
+    QCOMPARE(editor.palette().color(QPalette::Text), QColor("#ffffff"));
+    editor.setPlainText("a = 1");
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, "b = 2");
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        QVERIFY2(!formats.isEmpty(), qPrintable(block.text()));
+        QCOMPARE(formats.front().start, 0);
+        QCOMPARE(formats.front().length, block.length() - 1);
+        QCOMPARE(formats.front().format.foreground().color(), QColor("#d4d4d4"));
+    }
 }
 
 VOK_QT_TEST(CodeEditorTest)

@@ -30,11 +30,13 @@ inline bool colouring_settled(const editor::CodeEditor& editor) {
 }
 
 // The colour painted at a line (from 1) and column, "" where the text keeps its own.
+// The colour of a tag at that place, or nothing where the code has its plain colour.
 inline QString colour_at(const editor::CodeEditor& editor, int line, int column) {
     const QTextBlock block = editor.document()->findBlockByNumber(line - 1);
     for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-        if (column >= range.start && column < range.start + range.length)
-            return range.format.foreground().color().name();
+        if (column < range.start || column >= range.start + range.length) continue;
+        const QColor colour = range.format.foreground().color();
+        return colour == QColor(ui::palette::TEXT) ? QString() : colour.name();
     }
     return {};
 }

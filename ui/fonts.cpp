@@ -12,12 +12,19 @@ const QStringList& families() {
         // Where Consolas is missing, a monospace font that also has the Chinese characters comes
         // next, so that every line of code has the same height whatever script it holds.
         QStringList names{"Consolas", "Microsoft YaHei", "Noto Sans Mono CJK SC"};
-        names << QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
-              << "DejaVu Sans Mono" << "Noto Sans CJK SC" << "Noto Color Emoji";
+        names << QFontDatabase::systemFont(QFontDatabase::FixedFont).family() << "DejaVu Sans Mono"
+              << "Noto Sans CJK SC"
+              << "Noto Color Emoji";
         names.removeAll(QString());
         names.removeDuplicates();
         return names;
     }();
+    return list;
+}
+
+const QStringList& chinese_families() {
+    static const QStringList list{"Microsoft YaHei", "Noto Sans CJK SC", "DejaVu Sans",
+                                  "Noto Color Emoji"};
     return list;
 }
 
@@ -27,6 +34,15 @@ QFont ui_font(int points, bool bold) {
     QFont font;
     font.setFamilies(families());
     font.setStyleHint(QFont::Monospace);
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont chinese_font(int points, bool bold) {
+    QFont font;
+    font.setFamilies(chinese_families());
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(points);
     font.setBold(bold);
     return font;

@@ -10,4 +10,8 @@ namespace vok::ui {
 // `points` as in "Consolas 9"; the families fall back glyph by glyph, in order.
 QFont ui_font(int points, bool bold = false);
 
+// Text set in Microsoft YaHei, as in "Microsoft YaHei 14 bold"; where it is missing, Noto Sans
+// CJK SC stands in, and Noto Color Emoji draws the emoji marks.
+QFont chinese_font(int points, bool bold = false);
+
 }  // namespace vok::ui

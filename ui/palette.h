@@ -48,4 +48,8 @@ inline QString css(QRgb rgb) {
     return QColor(rgb).name();
 }
 
+// The update windows.
+inline constexpr QRgb NEW_VERSION = 0x4ec9b0;  // "🎉 发现新版本 v…"
+inline constexpr QRgb TEXT_BOX = BAR;          // their text boxes
+
 }  // namespace vok::ui::palette

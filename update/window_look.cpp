@@ -1,0 +1,74 @@
+#include "update/window_look.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/fonts.h"
+#include "ui/style.h"
+
+namespace vok::update::look {
+
+using ui::palette::css;
+
+QVBoxLayout* dark_window(QDialog& dialog, const QString& title, int width, int height) {
+    dialog.setWindowTitle(title);
+    dialog.setAttribute(Qt::WA_DeleteOnClose);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    ui::paint_background(dialog, ui::palette::WINDOW);
+    dialog.resize(width, height);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QLabel* label(const QString& text, QRgb colour, const QFont& font, QWidget* parent) {
+    auto* made = new QLabel(text, parent);
+    made->setFont(font);
+    made->setAlignment(Qt::AlignCenter);
+    made->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(css(colour)));
+    return made;
+}
+
+QPlainTextEdit* text_box(QTextOption::WrapMode wrap, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setFont(ui::ui_font(11));
+    box->setFrameShape(QFrame::NoFrame);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(wrap);
+    box->document()->setDocumentMargin(0);
+    box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none;"
+                                      " padding: 8px 12px; }")
+                           .arg(css(ui::palette::TEXT_BOX), css(ui::palette::TEXT)));
+    box->setReadOnly(true);
+    return box;
+}
+
+QPushButton* button(const QString& text, const ui::palette::ButtonColors& colors, QWidget* parent) {
+    auto* made = new QPushButton(text, parent);
+    made->setFont(ui::chinese_font(10));
+    made->setCursor(Qt::PointingHandCursor);
+    made->setFlat(true);
+    made->setAutoDefault(false);
+    made->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                       " padding: 4px 14px; }"
+                                       "QPushButton:pressed { background: %3; color: %4; }")
+                            .arg(css(colors.background), css(colors.text),
+                                 css(colors.pressed_background), css(colors.pressed_text)));
+    return made;
+}
+
+void add_padded(QBoxLayout& layout, QWidget* widget, int left, int right, int stretch) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(left, 0, right, 0);
+    row->setSpacing(0);
+    row->addWidget(widget);
+    layout.addLayout(row, stretch);
+}
+
+}  // namespace vok::update::look

@@ -32,6 +32,9 @@ namespace vok::ui {
 class InputAsker;
 class OutputPane;
 }  // namespace vok::ui
+namespace vok::update {
+class Updates;
+}
 
 namespace vok::app {
 
@@ -75,6 +78,7 @@ class VOKEditor : public QWidget {
     run::RunController* runner() const { return runner_; }
     QTimer* quick_run_timer() const { return quick_run_timer_; }
     QPushButton* exit_button() const { return _fs_exit; }
+    update::Updates* updates() const { return updates_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +113,10 @@ class VOKEditor : public QWidget {
     std::unique_ptr<WindowRunDisplay> display_;
     run::RunController* runner_ = nullptr;
     QTimer* quick_run_timer_ = nullptr;  // the delayed run of the stage-only view
+
+    // The update check (by itself once shown, and from 🔄 检查更新) and 📜 更新日志.
+    void make_updates();
+    update::Updates* updates_ = nullptr;
 };
 
 // Keyboard capture is application-wide, one for the process.

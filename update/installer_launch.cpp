@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QWidget>
 
 namespace vok::update {
 
@@ -24,6 +25,11 @@ std::optional<QString> launch_installer(const QString& installer, const QString&
     process.setWorkingDirectory(QFileInfo(installer).absolutePath());
     if (!process.startDetached()) return process.errorString();
     return std::nullopt;
+}
+
+void close_workbench(QWidget& window) {
+    window.close();
+    QCoreApplication::exit(0);
 }
 
 }  // namespace vok::update

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace vok::update {
 
 // The folder that holds the running workbench's program.
@@ -15,5 +17,9 @@ QString _install_dir();
 // Starts `installer`; outside Windows it is first made executable, for its owner only. None
 // when it started, otherwise the failure's text.
 std::optional<QString> launch_installer(const QString& installer, const QString& install_dir);
+
+// Ends the workbench once the installer runs: `window` closes and the event loop ends with
+// status 0. Unsaved text is not saved.
+void close_workbench(QWidget& window);
 
 }  // namespace vok::update

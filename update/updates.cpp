@@ -1,6 +1,5 @@
 #include "update/updates.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
@@ -30,10 +29,7 @@ Updates::Updates(QWidget& window, UpdateSettings settings)
     automatic_check_->setSingleShot(true);
     automatic_check_->setInterval(AUTOMATIC_CHECK_DELAY_MS);
     connect(automatic_check_, &QTimer::timeout, this, [this] { check_for_update(false); });
-    end_workbench_ = [this] {
-        window_.close();
-        QCoreApplication::exit(0);
-    };
+    end_workbench_ = [this] { close_workbench(window_); };
 }
 
 Updates::~Updates() = default;

@@ -59,11 +59,13 @@ void HttpsServer::answer(QTcpSocket* socket, const QByteArray& head) {
                      "\r\nConnection: close\r\n";
     for (const auto& [name, value] : response.headers)
         out += name + ": " + value + "\r\n";
-    if (response.content_length)
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const qint64 length =
+        response.claimed_length >= 0 ? response.claimed_length : response.body.size();
+    if (response.content_length) out += "Content-Length: " + QByteArray::number(length) + "\r\n";
     out += "\r\n" + response.body;
     socket->write(out);
-    socket->disconnectFromHost();
+    // A body shorter than its claimed length stalls: the rest never comes.
+    if (response.claimed_length < 0) socket->disconnectFromHost();
 }
 
 PlainPort::PlainPort() {

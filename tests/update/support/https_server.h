@@ -22,6 +22,7 @@ struct Response {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     bool content_length = true;  // false: the body ends when the connection closes
+    qint64 claimed_length = -1;  // a Content-Length other than the body's size; kept open
     bool answer = true;          // false: the request is read and never answered
 
     static Response ok(QByteArray body) { return Response{200, "OK", {}, std::move(body)}; }

@@ -32,7 +32,10 @@ Updates::Updates(QWidget& window, UpdateSettings settings)
     end_workbench_ = [this] { close_workbench(window_); };
 }
 
-Updates::~Updates() = default;
+Updates::~Updates() {
+    for (const QString& file : unchecked_)
+        QFile::remove(file);
+}
 
 void Updates::schedule_automatic_check() {
     automatic_check_->start();
@@ -103,8 +106,10 @@ void Updates::_show_download_progress(std::unique_ptr<QFile> file, const QUrl& a
 }
 
 void Updates::_launch_update(const QString& file, const QUrl& address) {
+    unchecked_ << file;
     check_installer(file, address, settings_, *transport_, this,
                     [this, file](std::optional<QString> refusal) {
+                        unchecked_.removeAll(file);
                         if (refusal) return refuse_installer(file, *refusal);
                         if (auto failure = launch_installer(file, _install_dir())) {
                             QFile::remove(file);

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -77,6 +78,8 @@ class Updates : public QObject {
     Transport* transport_;
     QTimer* automatic_check_;
     std::function<void()> end_workbench_;
+    // Downloaded installers still being checked; removed should the workbench close first.
+    QStringList unchecked_;
 };
 
 }  // namespace vok::update

@@ -14,6 +14,12 @@ namespace vok::update::look {
 
 using ui::palette::css;
 
+namespace {
+constexpr int INNER_HORIZONTAL = 12;
+constexpr int INNER_VERTICAL = 8;
+constexpr int DOCUMENT_MARGIN = 4;
+}  // namespace
+
 QVBoxLayout* dark_window(QDialog& dialog, const QString& title, int width, int height) {
     dialog.setWindowTitle(title);
     dialog.setAttribute(Qt::WA_DeleteOnClose);
@@ -41,10 +47,14 @@ QPlainTextEdit* text_box(QTextOption::WrapMode wrap, QWidget* parent) {
     box->setFrameShape(QFrame::NoFrame);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setWordWrapMode(wrap);
-    box->document()->setDocumentMargin(0);
+    // The inner margins: the document's own margin, and the padding around it. A document
+    // without a margin would leave no room for the cursor, and scroll sideways by a pixel.
+    box->document()->setDocumentMargin(DOCUMENT_MARGIN);
     box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none;"
-                                      " padding: 8px 12px; }")
-                           .arg(css(ui::palette::TEXT_BOX), css(ui::palette::TEXT)));
+                                      " padding: %3px %4px; }")
+                           .arg(css(ui::palette::TEXT_BOX), css(ui::palette::TEXT))
+                           .arg(INNER_VERTICAL - DOCUMENT_MARGIN)
+                           .arg(INNER_HORIZONTAL - DOCUMENT_MARGIN));
     box->setReadOnly(true);
     return box;
 }

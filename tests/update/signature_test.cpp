@@ -1,5 +1,6 @@
 // Detached Ed25519 signatures: which signature files pass for which installer, how the key and
 // the signature's address are read, and when no installer can be trusted at all.
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,7 @@ class Signature : public QObject {
     void signatureAddresses();
     void noKeyNoTrust_data();
     void noKeyNoTrust();
+    void signedAsTheReleaseGuideSays();
 
   private:
     SigningKeys keys_;
@@ -160,6 +162,33 @@ void Signature::noKeyNoTrust() {
     QCOMPARE(
         update::trust_unavailable({"https://vok.example/version.json", key}).value_or(QString()),
         refusal);
+}
+
+// docs/releasing.md makes the key pair and signs with the openssl program; what it makes passes.
+void Signature::signedAsTheReleaseGuideSays() {
+    QTemporaryDir folder;
+    const QString key_file = folder.filePath("vok-release.key");
+    auto openssl = [](const QStringList& arguments) {
+        QProcess process;
+        process.start(VOK_OPENSSL, arguments);
+        process.waitForFinished(30000);
+        return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+    };
+    openssl({"genpkey", "-algorithm", "ed25519", "-out", key_file});
+    const QByteArray public_der = openssl({"pkey", "-in", key_file, "-pubout", "-outform", "DER"});
+    QVERIFY(public_der.size() > 32);
+    const QString public_key = QString::fromLatin1(public_der.right(32).toBase64());
+    const QString installer = write_file(folder, INSTALLER);
+    const QByteArray signature =
+        openssl({"pkeyutl", "-sign", "-inkey", key_file, "-rawin", "-in", installer});
+    QCOMPARE(signature.size(), 64);
+
+    const auto key = update::read_public_key(public_key);
+    QVERIFY(key);
+    QCOMPARE(update::verify_detached_signature(installer, signature.toBase64(), *key),
+             std::nullopt);
+    QCOMPARE(update::verify_detached_signature(installer, signature.toBase64() + "\n", *key),
+             std::nullopt);
 }
 
 VOK_QT_TEST(Signature)

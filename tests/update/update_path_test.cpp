@@ -80,6 +80,7 @@ class UpdatePath : public QObject {
     void laterOnlyCloses_data();
     void laterOnlyCloses();
     void theWorkbenchEndsWithStatusZero();
+    void closingDuringTheCheckLeavesNoFile();
 
   private:
     std::unique_ptr<TestAuthority> authority_;
@@ -277,6 +278,23 @@ void UpdatePath::theWorkbenchEndsWithStatusZero() {
     QApplication::setQuitOnLastWindowClosed(quits_itself);
     QCOMPARE(status, 0);
     QVERIFY(!window.isVisible());
+}
+
+void UpdatePath::closingDuringTheCheckLeavesNoFile() {
+    InstallerFolder folder;
+    UpdateBench bench(*authority_, keys_.public_base64());
+    const QByteArray installer = recording_installer("/nowhere", 2 * CHUNK);
+    bench.server.route("/setup.exe", Response::ok(installer));
+    Response silent;
+    silent.answer = false;
+    bench.server.route("/setup.exe.sig", silent);
+    offer_installer(bench, bench.server.url("/setup.exe"));
+    QVERIFY(update_now(bench));
+    QTRY_VERIFY_WITH_TIMEOUT(bench.server.requests().contains("/setup.exe.sig|VOK-Updater"), 10000);
+    QCOMPARE(folder.entries().size(), 1);
+    delete bench.updates;  // the workbench closes while the signature is on its way
+    QCOMPARE(folder.entries(), QStringList());
+    QCOMPARE(bench.dialogs.shown, QStringList());
 }
 
 VOK_QT_TEST(UpdatePath)

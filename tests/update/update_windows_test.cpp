@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +28,12 @@ bool shown_over(QWidget& owner, QDialog& window) {
     owner.show();
     window.show();
     return QTest::qWaitForWindowExposed(&window);
+}
+
+// Where the box's first character starts, from the box's top left corner.
+QPoint text_start(const QPlainTextEdit& box) {
+    const QRect first = box.cursorRect(QTextCursor(box.document()));
+    return box.viewport()->mapTo(&box, first.topLeft());
 }
 
 void modal_over(QDialog& window, QWidget& owner) {
@@ -98,6 +105,7 @@ void UpdateWindows::newVersionWindowLayout() {
     QCOMPARE(notes.right(), 460 - 14 - 1);
     QCOMPARE(notes.top(), window->current_version()->geometry().bottom() + 1 + 10);
     QCOMPARE(window->notes()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QCOMPARE(text_start(*window->notes()), QPoint(12, 8));
     // The buttons sit at the bottom right, "立即更新" rightmost, 6 pixels around each.
     const QRect update = window->update_button()->geometry();
     const QRect later = window->later_button()->geometry();
@@ -193,6 +201,8 @@ void UpdateWindows::changelogWindow() {
     QVERIFY(window->focus_timer()->isActive());
     QCOMPARE(window->focus_timer()->interval(), 10);
     QTRY_VERIFY(window->text()->hasFocus());
+    QCOMPARE(window->text()->horizontalScrollBar()->maximum(), 0);  // long lines wrap
+    QCOMPARE(text_start(*window->text()), QPoint(12, 8));
     window->close();
 }
 

@@ -36,6 +36,10 @@ QLabel* label(const QString& text, QRgb colour, const QFont& font, QWidget* pare
     auto* made = new QLabel(text, parent);
     made->setFont(font);
     made->setAlignment(Qt::AlignCenter);
+    // Some labels show what the update server sent: never as markup, and never wider than the
+    // window (a long text is cut at its edges instead of widening it).
+    made->setTextFormat(Qt::PlainText);
+    made->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     made->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: transparent; }").arg(css(colour)));
     return made;

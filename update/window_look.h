@@ -24,7 +24,7 @@ namespace vok::update::look {
 // to bottom, with no margins.
 QVBoxLayout* dark_window(QDialog& dialog, const QString& title, int width, int height);
 
-// A label centred across its window.
+// A label centred across its window, its text plain, cut at the window's edges when too long.
 QLabel* label(const QString& text, QRgb colour, const QFont& font, QWidget* parent);
 
 // A read-only text box: "#252526" behind "#d4d4d4", no frame, Consolas 11, inner margins of 12

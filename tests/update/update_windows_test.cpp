@@ -50,6 +50,7 @@ class UpdateWindows : public QObject {
     void newVersionWindowShowsTheDocument_data();
     void newVersionWindowShowsTheDocument();
     void newVersionWindowLayout();
+    void whatTheServerSentIsPlainText();
     void updateNowHandsOverTheAddress_data();
     void updateNowHandsOverTheAddress();
     void progressWindow();
@@ -115,6 +116,18 @@ void UpdateWindows::newVersionWindowLayout() {
     QCOMPARE(update.left() - later.right() - 1, 12);
     QCOMPARE(window->notes()->mapTo(window, QPoint(0, window->notes()->height())).y() + 8,
              update_in_window.y());
+    window->close();
+}
+
+void UpdateWindows::whatTheServerSentIsPlainText() {
+    QWidget owner;
+    const QString version = "<b>1.2</b><img src=\"x.png\">" + QString(5000, u'9');
+    auto* window = new UpdateAvailableWindow({version, "<h1>大字</h1>", std::nullopt}, &owner);
+    QVERIFY(shown_over(owner, *window));
+    QCOMPARE(window->heading()->textFormat(), Qt::PlainText);
+    QCOMPARE(window->heading()->text(), "🎉 发现新版本 v" + version);
+    QCOMPARE(window->notes()->toPlainText(), QString("<h1>大字</h1>"));
+    QCOMPARE(window->size(), QSize(460, 320));  // a long version does not widen the window
     window->close();
 }
 

@@ -30,6 +30,7 @@
 #include "ui/output_pane.h"
 #include "ui/palette.h"
 #include "ui/style.h"
+#include "update/updates.h"
 
 namespace vok::app {
 
@@ -115,6 +116,7 @@ void VOKEditor::setup_ui() {
     quick_run_timer_->setSingleShot(true);
     quick_run_timer_->setInterval(QUICK_RUN_DELAY_MS);
     connect_actions();
+    make_updates();
 }
 
 void VOKEditor::make_run_parts() {
@@ -215,6 +217,7 @@ void VOKEditor::run() {
     show();
     raise();
     activateWindow();
+    updates_->schedule_automatic_check();
 }
 
 bool VOKEditor::_load_okv(const QString& path) {
@@ -246,6 +249,13 @@ void VOKEditor::closeEvent(QCloseEvent* event) {
     // Whatever still runs is told to stop, and its questions close; nothing waits for it.
     runner_->interrupt_all();
     event->accept();
+}
+
+void VOKEditor::make_updates() {
+    updates_ = new update::Updates(*this);
+    connect(actions_.check_update, &QAction::triggered, updates_,
+            [this] { updates_->check_for_update(true); });
+    connect(actions_.changelog, &QAction::triggered, updates_, &update::Updates::show_changelog);
 }
 
 }  // namespace vok::app

@@ -34,6 +34,9 @@ namespace vok::ui {
 class InputAsker;
 class OutputPane;
 }  // namespace vok::ui
+namespace vok::update {
+class Updates;
+}
 
 namespace vok::app {
 
@@ -78,6 +81,7 @@ class VOKEditor : public QWidget {
     stage::StagePlayer* player() const { return player_; }
     QTimer* quick_run_timer() const { return quick_run_timer_; }
     QPushButton* exit_button() const { return _fs_exit; }
+    update::Updates* updates() const { return updates_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +118,10 @@ class VOKEditor : public QWidget {
     stage::TimerClock* frame_clock_ = nullptr;
     stage::StagePlayer* player_ = nullptr;
     QTimer* quick_run_timer_ = nullptr;  // the delayed run of the stage-only view
+
+    // The update check (by itself once shown, and from 🔄 检查更新) and 📜 更新日志.
+    void make_updates();
+    update::Updates* updates_ = nullptr;
 };
 
 // Keyboard capture is application-wide, one for the process.

@@ -12,8 +12,9 @@ const QStringList& families() {
         // Where Consolas is missing, a monospace font that also has the Chinese characters comes
         // next, so that every line of code has the same height whatever script it holds.
         QStringList names{"Consolas", "Microsoft YaHei", "Noto Sans Mono CJK SC"};
-        names << QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
-              << "DejaVu Sans Mono" << "Noto Sans CJK SC" << "Noto Color Emoji";
+        names << QFontDatabase::systemFont(QFontDatabase::FixedFont).family() << "DejaVu Sans Mono"
+              << "Noto Sans CJK SC"
+              << "Noto Color Emoji";
         names.removeAll(QString());
         names.removeDuplicates();
         return names;

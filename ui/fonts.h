@@ -10,8 +10,9 @@ namespace vok::ui {
 // `points` as in "Consolas 9"; the families fall back glyph by glyph, in order.
 QFont ui_font(int points, bool bold = false);
 
-// Text meant to be read rather than lined up (a popup's lines and buttons): Microsoft YaHei
-// first, Noto CJK where it is missing.
+// Text set in Microsoft YaHei, as in "Microsoft YaHei 14 bold" (a popup's lines, the update
+// windows): where it is missing, Noto Sans CJK SC stands in, and Noto Color Emoji draws the
+// emoji marks.
 QFont chinese_font(int points, bool bold = false);
 
 }  // namespace vok::ui

@@ -68,4 +68,8 @@ inline constexpr QRgb CODE_TAGS[13] = {0x4ec9b0, 0xc586c0, 0xb5cea8, 0xdcdcaa, 0
 inline constexpr QRgb SUGGEST_LIST = 0x2d2d2d;
 inline constexpr QRgb SUGGEST_BORDER = 0x3c3c3c;
 
+// The update windows.
+inline constexpr QRgb NEW_VERSION = 0x4ec9b0;  // "🎉 发现新版本 v…"
+inline constexpr QRgb TEXT_BOX = BAR;          // their text boxes
+
 }  // namespace vok::ui::palette

@@ -37,13 +37,23 @@ QByteArray program_file_bytes(const QString& text) {
 }
 
 std::optional<WriteFailure> write_program_file(const QString& path, const QString& text) {
+    return replace_file(path, program_file_bytes(text));
+}
+
+std::optional<WriteFailure> replace_file(const QString& path, const QByteArray& bytes) {
+    // Unbuffered, so that a write the disk takes only in part is seen here: through Qt's own
+    // buffer, the rest is dropped without an error and the shortened file is committed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return WriteFailure{file.errorString()};
-    const QByteArray bytes = program_file_bytes(text);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return WriteFailure{reason};
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return WriteFailure{file.errorString()};
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
+        if (wrote <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return WriteFailure{reason};
+        }
+        done += wrote;
     }
     if (!file.commit()) return WriteFailure{file.errorString()};
     return std::nullopt;

@@ -27,4 +27,7 @@ QByteArray program_file_bytes(const QString& text);
 // Replaces the file at `path` with `text`; the old file stays as it was when this fails.
 std::optional<WriteFailure> write_program_file(const QString& path, const QString& text);
 
+// Replaces the file at `path` with `bytes` in one step, or not at all.
+std::optional<WriteFailure> replace_file(const QString& path, const QByteArray& bytes);
+
 }  // namespace vok::project

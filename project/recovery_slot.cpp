@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QUrl>
+
+#include "project/program_file.h"
 
 namespace vok::project {
 
@@ -72,10 +73,7 @@ std::optional<RecoveryRecord> RecoverySlot::read() const {
 
 bool RecoverySlot::write(const RecoveryRecord& record) {
     if (!claimed()) return false;
-    QSaveFile out(record_file());
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(encode_record(record));
-    return out.commit();
+    return !replace_file(record_file(), encode_record(record));
 }
 
 void RecoverySlot::remove() {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <stdexcept>
 #include "qt_suite.h"
+#include "recovery_folder.h"
 
 #include "app/column_layout.h"
 #include "app/default_code.h"
@@ -41,6 +42,7 @@ QStringList pane_lines(const vok::ui::OutputPane& pane) {
 class Window : public QObject {
     Q_OBJECT
   private slots:
+    void init();
     void columnWidths_data();
     void columnWidths();
     void layoutAtWidth_data();
@@ -59,6 +61,10 @@ class Window : public QObject {
     void aScreenThatDoesNotAnswerIsSaidInChinese();
     void standardButtonsSpeakChinese();
 };
+
+void Window::init() {
+    vok::testing::forget_recovery();
+}
 
 void Window::columnWidths_data() {
     QTest::addColumn<int>("total");

@@ -20,12 +20,14 @@ void ProgramDocument::set_modified(bool modified) {
 
 std::variant<QString, ReadFailure> ProgramDocument::load(const QString& path) {
     auto read = read_program_file(path);
-    if (const auto* text = std::get_if<QString>(&read)) {
-        move_to(path);
-        set_modified(false);
-        set_baseline(*text);
-    }
+    if (const auto* text = std::get_if<QString>(&read)) opened(path, *text);
     return read;
+}
+
+void ProgramDocument::opened(const QString& path, const QString& text) {
+    move_to(path);
+    set_modified(false);
+    set_baseline(text);
 }
 
 void ProgramDocument::saved(const QString& path, const QString& text) {

@@ -30,6 +30,8 @@ class ProgramDocument : public QObject {
 
     // Reads `path`; on success it is the document's file and the text is returned to be shown.
     std::variant<QString, ReadFailure> load(const QString& path);
+    // `text`, read from `path`, is now shown: the file is the document's, unchanged.
+    void opened(const QString& path, const QString& text);
     // `text` was written to `path`, which is now the document's file.
     void saved(const QString& path, const QString& text);
     // The file was renamed or deleted (`path` empty): the editor's text stays as it is.

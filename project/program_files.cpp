@@ -24,13 +24,16 @@ bool ProgramFiles::_load_okv(const QString& path) {
         log_(QStringLiteral("文件不存在: %1").arg(path));
         return false;
     }
-    auto read = document_.load(path);
+    const auto read = read_program_file(path);
     if (const auto* failure = std::get_if<ReadFailure>(&read)) {
         ui::dialogs().show_error(&owner_, "无法打开文件", failure->message);
         return false;
     }
-    editor_.show_code(std::get<QString>(read));
-    document_.set_modified(false);  // the editor's own change flag followed the new text
+    // The editor shows the text before the document takes the file, so that nothing compares
+    // the old text with the new file.
+    const QString& text = std::get<QString>(read);
+    editor_.show_code(text);
+    document_.opened(path, text);
     return true;
 }
 

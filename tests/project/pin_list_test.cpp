@@ -1,6 +1,9 @@
 // The pin list file: what is read from it, and how it is written.
 #include <QTest>
 
+#include <QCoreApplication>
+
+#include "project/app_folder.h"
 #include "project/pin_list.h"
 #include "project_folder.h"
 #include "qt_suite.h"
@@ -16,6 +19,7 @@ class PinListTest : public QObject {
     void reads();
     void writesSortedByCodePoint();
     void anUnwritableFileKeepsThePinsInMemory();
+    void theListLivesBesideAWritableProgram();
 };
 
 void PinListTest::reads_data() {
@@ -65,6 +69,13 @@ void PinListTest::anUnwritableFileKeepsThePinsInMemory() {
     pins._save_pinned();
     QVERIFY(pins.contains("a.okv"));
     QVERIFY(!QFileInfo::exists(pins.file()));
+}
+
+void PinListTest::theListLivesBesideAWritableProgram() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    QCOMPARE(vok::project::_pinned_path(), program.filePath(".vok_pinned.txt"));
+    QVERIFY2(program.entryList({".vok_probe*"}, QDir::Files | QDir::Hidden).isEmpty(),
+             "the look at the folder leaves nothing behind");
 }
 
 VOK_QT_TEST(PinListTest)

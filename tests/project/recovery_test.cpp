@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "project/program_document.h"
+#include "project/program_files.h"
 #include "project/recovery.h"
 #include "project/recovery_offer.h"
 #include "project_folder.h"
@@ -59,6 +60,7 @@ class RecoveryTest : public QObject {
     void offeredBackAtTheNextStart();
     void aDeclinedOfferIsRemoved();
     void nothingToOfferWhenTheFileHoldsTheText();
+    void openingAnotherFileNeverPairsItWithTheOldText();
 };
 
 void RecoveryTest::recordsRoundTrip_data() {
@@ -229,6 +231,26 @@ void RecoveryTest::nothingToOfferWhenTheFileHoldsTheText() {
                                              [](const QString&) {}));
     QVERIFY(dialogs.asked.isEmpty());
     QVERIFY(!QFileInfo::exists(after.recovery.record_file()));
+}
+
+void RecoveryTest::openingAnotherFileNeverPairsItWithTheOldText() {
+    QTemporaryDir slot_folder;
+    ProjectFolder folder;
+    const QString a = folder.file("a.okv", "/being/\nprint(\"a\")");
+    const QString b = folder.file("b.okv", "/being/\nprint(\"b\")");
+    Bench bench(slot_folder.path());
+    bench.recovery.claim();
+    QWidget owner;
+    vok::project::ProgramFiles files(
+        bench.document, owner,
+        {[&bench] { return bench.code; }, [&bench](const QString& text) { bench.type(text); }},
+        [](const QString&) {});
+    QVERIFY(files._load_okv(a));
+    bench.type("/being/\nprint(\"a 改了\")");
+    bench.recovery.sync();
+    QCOMPARE(bench.record(), std::optional(RecoveryRecord{a, "/being/\nprint(\"a 改了\")"}));
+    QVERIFY(files._load_okv(b));
+    QCOMPARE(bench.record(), std::nullopt);
 }
 
 VOK_QT_TEST(RecoveryTest)

@@ -88,6 +88,7 @@ class FileCommandsTest : public QObject {
     void renames_data();
     void renames();
     void renamingTheOpenPinnedFile();
+    void aFileGoneBeforeItsRenameIsReported();
     void deletingToTheBin();
     void deletingTheOpenFileKeepsItsText();
     void aBinThatCannotBeUsedKeepsTheFile();
@@ -223,6 +224,23 @@ void FileCommandsTest::renamingTheOpenPinnedFile() {
     QCOMPARE(contents(pins.path("pins.txt")), (entry + "\n").toUtf8());
     QCOMPARE(project.lines(), QStringList({"📁 sub", "  📌 z.okv"}));
     QVERIFY(dialogs.shown.isEmpty());
+}
+
+void FileCommandsTest::aFileGoneBeforeItsRenameIsReported() {
+    ProjectFolder folder;
+    const QString a = folder.file("a.okv");
+    FakeDialogs dialogs;
+    dialogs.answers = {"b"};
+    Project project(folder, folder.path("pins.txt"));
+    project.commands.show_menu(a, QPoint(0, 0));
+    project.commands.menu()->close();
+    QFile::remove(a);  // removed outside the workbench while the menu was open
+    project.commands._rename_file();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY(dialogs.shown.first().startsWith("重命名失败|"));
+    QVERIFY(dialogs.shown.first().size() > QString("重命名失败|").size());
+    QVERIFY(project.log.isEmpty());
+    QVERIFY(!QFileInfo::exists(folder.path("b.okv")));
 }
 
 void FileCommandsTest::deletingToTheBin() {

@@ -26,7 +26,6 @@
 #include "run/run_controller.h"
 #include "stage/stage_model.h"
 #include "stage/stage_view.h"
-#include "ui/dialogs.h"
 #include "ui/input_asker.h"
 #include "ui/output_pane.h"
 #include "ui/palette.h"

@@ -13,6 +13,13 @@ QAction* action(QWidget& window, const QString& text, const QString& tooltip = {
     return made;
 }
 
+// A shortcut that works wherever the keyboard focus is in the window.
+void window_shortcut(QWidget& window, QAction* action, const QKeySequence& keys) {
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+}
+
 }  // namespace
 
 Actions make_actions(QWidget& window, QWidget& editor) {
@@ -25,19 +32,19 @@ Actions make_actions(QWidget& window, QWidget& editor) {
     a.run->setShortcutContext(Qt::WidgetShortcut);
     editor.addAction(a.run);
     a.stop = action(window, "■ 停止", "停止正在运行的程序 (Ctrl+.)");
-    a.stop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
-    a.stop->setShortcutContext(Qt::WindowShortcut);
+    window_shortcut(window, a.stop, QKeySequence(Qt::CTRL | Qt::Key_Period));
     a.stop->setVisible(false);
-    window.addAction(a.stop);
-    a.save = action(window, "💾 保存");
-    a.open = action(window, "📂 打开");
+    a.save = action(window, "💾 保存", "保存 (Ctrl+S)");
+    window_shortcut(window, a.save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    a.save_as = action(window, "另存为", "另存为 (Ctrl+Shift+S)");
+    window_shortcut(window, a.save_as, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    a.open = action(window, "📂 打开", "打开 (Ctrl+O)");
+    window_shortcut(window, a.open, QKeySequence(Qt::CTRL | Qt::Key_O));
     a.check_update = action(window, "🔄 检查更新");
     a.changelog = action(window, "📜 更新日志");
     a.quick_exit = action(window, "✖ 退出 (Esc)");
-    a.quick_exit->setShortcut(QKeySequence(Qt::Key_Escape));
-    a.quick_exit->setShortcutContext(Qt::WindowShortcut);
+    window_shortcut(window, a.quick_exit, QKeySequence(Qt::Key_Escape));
     a.quick_exit->setEnabled(false);
-    window.addAction(a.quick_exit);
     return a;
 }
 

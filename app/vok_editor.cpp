@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -17,15 +16,20 @@
 #include "editor/code_editor.h"
 #include "editor/editor_column.h"
 #include "popups/show_popups.h"
+#include "project/app_folder.h"
+#include "project/file_commands.h"
 #include "project/program_document.h"
+#include "project/program_files.h"
 #include "project/project_panel.h"
+#include "project/project_tree.h"
+#include "project/recovery.h"
+#include "project/recovery_offer.h"
 #include "run/keys/key_capture.h"
 #include "run/run_controller.h"
 #include "stage/stage_model.h"
 #include "stage/stage_player.h"
 #include "stage/stage_view.h"
 #include "stage/timer_clock.h"
-#include "ui/dialogs.h"
 #include "ui/input_asker.h"
 #include "ui/output_pane.h"
 #include "ui/palette.h"
@@ -64,7 +68,9 @@ VOKEditor::VOKEditor(const QString& initial_file) {
     // The window itself takes the keys in the stage-only view, where the editor is hidden.
     setFocusPolicy(Qt::StrongFocus);
     setup_ui();
-    if (initial_file.isEmpty() || !_open_initial(initial_file)) show_welcome(true);
+    if (!restore_left_behind() && (initial_file.isEmpty() || !files_->_open_initial(initial_file)))
+        show_welcome(true);
+    _project_frame->_refresh_project();
 }
 
 VOKEditor::~VOKEditor() {
@@ -93,14 +99,13 @@ void VOKEditor::setup_ui() {
 
     _main_frame = new QWidget(this);
     ui::paint_background(*_main_frame, palette::WINDOW);
-    _project_frame = new project::ProjectPanel(_main_frame);
+    _project_frame = new project::ProjectPanel(project::_pinned_path(), _main_frame);
     _left_frame = new editor::EditorColumn(_main_frame);
     output_ = _left_frame->output();
     _right_frame = make_stage_column();
     columns_ = new ColumnLayout(_main_frame);
     columns_->set_columns(_project_frame, _left_frame, _right_frame);
 
-    document_ = new project::ProgramDocument(this);
     actions_ = make_actions(*this, *_left_frame->editor());
     _toolbar = new Toolbar(actions_, this);
     root->addWidget(_toolbar);
@@ -112,11 +117,27 @@ void VOKEditor::setup_ui() {
     root->addWidget(status_bar_);
 
     make_run_parts();
+    make_file_parts();
     quick_run_timer_ = new QTimer(this);
     quick_run_timer_->setSingleShot(true);
     quick_run_timer_->setInterval(QUICK_RUN_DELAY_MS);
     connect_actions();
     make_updates();
+    connect_files();
+}
+
+void VOKEditor::make_file_parts() {
+    document_ = new project::ProgramDocument(this);
+    const auto log = [this](const QString& line) { output_->_log(line, ui::Tone::info); };
+    files_ =
+        new project::ProgramFiles(*document_, *this,
+                                  {[this] { return _left_frame->code(); },
+                                   [this](const QString& text) { _left_frame->set_code(text); }},
+                                  log, this);
+    file_commands_ = new project::FileCommands(*_project_frame, *document_, *this, log, this);
+    recovery_ = new project::Recovery(
+        project::Recovery::default_folder(), *document_, [this] { return _left_frame->code(); },
+        this);
 }
 
 void VOKEditor::make_run_parts() {
@@ -152,13 +173,34 @@ void VOKEditor::connect_actions() {
     connect(quick_run_timer_, &QTimer::timeout, this, &VOKEditor::run_code);
     connect(_left_frame, &editor::EditorColumn::line_count_changed, this,
             &VOKEditor::set_line_count);
+}
+
+void VOKEditor::connect_files() {
+    connect(actions_.save, &QAction::triggered, files_, &project::ProgramFiles::save_file);
+    connect(actions_.save_as, &QAction::triggered, files_, &project::ProgramFiles::save_file_as);
+    connect(actions_.open, &QAction::triggered, files_, &project::ProgramFiles::open_file);
+    connect(_project_frame->project_tree(), &project::ProjectTree::file_opened, files_,
+            &project::ProgramFiles::_load_okv);
     connect(document_, &project::ProgramDocument::path_changed, _toolbar,
             [this] { _toolbar->set_file_name(document_->display_name()); });
     // The program's own lib/ colours its lines as it runs them.
     connect(document_, &project::ProgramDocument::path_changed, _left_frame,
             [this] { _left_frame->set_program_folder(document_->folder()); });
-    connect(_left_frame->editor(), &QPlainTextEdit::modificationChanged, document_,
+    // The editor's change flag and the document's follow each other: typing marks the program
+    // changed, and a save marks the editor's text as the saved one.
+    editor::CodeEditor* editor = _left_frame->editor();
+    connect(editor, &QPlainTextEdit::modificationChanged, document_,
             &project::ProgramDocument::set_modified);
+    connect(document_, &project::ProgramDocument::modified_changed, editor,
+            [editor](bool modified) { editor->document()->setModified(modified); });
+    connect(editor, &QPlainTextEdit::textChanged, recovery_, &project::Recovery::note_change);
+}
+
+bool VOKEditor::restore_left_behind() {
+    const auto record = recovery_->claim();
+    return record &&
+           project::offer_left_behind(*record, *recovery_, *document_, *this,
+                                      [this](const QString& text) { _left_frame->set_code(text); });
 }
 
 void VOKEditor::set_line_count(int lines) {
@@ -174,7 +216,9 @@ void VOKEditor::run_code() {
 }
 
 void VOKEditor::show_welcome(bool autorun) {
-    _left_frame->set_code(QString::fromUtf8(DEFAULT_CODE));
+    const QString welcome = QString::fromUtf8(DEFAULT_CODE);
+    _left_frame->set_code(welcome);
+    document_->set_baseline(welcome);  // nothing to keep while it is unchanged
     if (autorun) run_code();
 }
 
@@ -220,34 +264,11 @@ void VOKEditor::run() {
     updates_->schedule_automatic_check();
 }
 
-bool VOKEditor::_load_okv(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        output_->_log(QStringLiteral("文件不存在: %1").arg(path));
-        return false;
-    }
-    auto read = document_->load(path);
-    if (auto* failure = std::get_if<project::ReadFailure>(&read)) {
-        ui::dialogs().show_error(this, "无法打开文件", failure->message);
-        return false;
-    }
-    _left_frame->set_code(std::get<QString>(read));
-    document_->set_modified(false);
-    return true;
-}
-
-bool VOKEditor::_open_initial(const QString& path) {
-    if (path.isEmpty()) return false;
-    if (!QFileInfo(path).isFile()) {
-        ui::dialogs().show_error(this, "无法打开文件",
-                                 QStringLiteral("找不到该文件：\n%1").arg(path));
-        return false;
-    }
-    return _load_okv(path);
-}
-
 void VOKEditor::closeEvent(QCloseEvent* event) {
     // Whatever still runs is told to stop, and its questions close; nothing waits for it.
     runner_->interrupt_all();
+    // Closing asks nothing: unsaved text stays in the recovery record for the next start.
+    recovery_->close();
     event->accept();
 }
 

@@ -17,8 +17,11 @@ namespace vok::editor {
 class EditorColumn;
 }
 namespace vok::project {
+class FileCommands;
 class ProgramDocument;
+class ProgramFiles;
 class ProjectPanel;
+class Recovery;
 }  // namespace vok::project
 namespace vok::run {
 class KeyCapture;
@@ -47,8 +50,9 @@ class WindowRunDisplay;
 class VOKEditor : public QWidget {
     Q_OBJECT
   public:
-    // Builds the window, then opens `initial_file`, or shows and runs the welcome program when
-    // there is none or it cannot be opened.
+    // Builds the window, offers back the unsaved text an earlier workbench left behind, and
+    // when that is not wanted opens `initial_file`, or shows and runs the welcome program when
+    // there is none or it cannot be opened; then fills the project tree.
     explicit VOKEditor(const QString& initial_file = {});
     ~VOKEditor() override;
 
@@ -65,6 +69,9 @@ class VOKEditor : public QWidget {
     // The open program file; empty for an unsaved text.
     const QString& current_file() const;
     project::ProgramDocument* document() const { return document_; }
+    project::ProgramFiles* files() const { return files_; }
+    project::FileCommands* file_commands() const { return file_commands_; }
+    project::Recovery* recovery() const { return recovery_; }
     bool stage_only() const { return _fullscreen; }
 
     // The parts, for tests and the benchmark.
@@ -90,13 +97,17 @@ class VOKEditor : public QWidget {
     void setup_ui();
     QWidget* make_stage_column();
     void make_run_parts();
+    void make_file_parts();
     void connect_actions();
+    void connect_files();
     void set_line_count(int lines);
-    // Loads the start-up file; false (after telling the user) when it cannot.
-    bool _open_initial(const QString& path);
-    bool _load_okv(const QString& path);
+    // True when the user took back the text an earlier workbench left unsaved.
+    bool restore_left_behind();
 
     project::ProgramDocument* document_ = nullptr;
+    project::ProgramFiles* files_ = nullptr;
+    project::FileCommands* file_commands_ = nullptr;
+    project::Recovery* recovery_ = nullptr;
     bool _fullscreen = false;
     QPushButton* _fs_exit = nullptr;
     QWidget* focus_before_stage_only_ = nullptr;

@@ -1,14 +1,16 @@
 #include "project/project_panel.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/fonts.h"
+#include "project/app_folder.h"
+#include "project/project_tree.h"
+#include "project/tree_scanner.h"
+#include "ui/dialogs.h"
 #include "ui/palette.h"
 #include "ui/style.h"
 
@@ -20,20 +22,6 @@ namespace {
 
 constexpr int WIDTH = 200;
 
-QTreeWidget* make_tree(QWidget* parent) {
-    auto* tree = new QTreeWidget(parent);
-    tree->setHeaderHidden(true);
-    tree->setFrameShape(QFrame::NoFrame);
-    tree->setFont(ui::ui_font(9));
-    using palette::css;
-    tree->setStyleSheet(QStringLiteral("QTreeView { background: %1; color: %2; border: none; }"
-                                       "QTreeView::item { background: %1; height: 22px; }"
-                                       "QTreeView::item:selected { background: %3; color: %4; }")
-                            .arg(css(palette::WINDOW), css(palette::TEXT),
-                                 css(palette::TREE_SELECTION), css(palette::WHITE)));
-    return tree;
-}
-
 }  // namespace
 
 QWidget* ProjectPanel::make_header() {
@@ -44,6 +32,7 @@ QWidget* ProjectPanel::make_header() {
     row->setSpacing(0);
     row->addWidget(ui::flat_label("  📁 项目", palette::MUTED, palette::BAR, 9, false, header), 1);
     refresh_button_ = ui::flat_button("🔄", palette::HEADER_BUTTON, false, header);
+    refresh_button_->setObjectName("refresh_button");
     auto* spaced = new QVBoxLayout;
     spaced->setContentsMargins(0, 2, 4, 2);
     spaced->addWidget(refresh_button_);
@@ -51,23 +40,58 @@ QWidget* ProjectPanel::make_header() {
     return header;
 }
 
-ProjectPanel::ProjectPanel(QWidget* parent) : QFrame(parent) {
+ProjectPanel::ProjectPanel(const QString& pin_file, QWidget* parent)
+    : QFrame(parent), pins_(pin_file) {
     setFixedWidth(WIDTH);
     ui::paint_background(*this, palette::WINDOW);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(make_header());
-    project_tree_ = make_tree(this);
+    project_tree_ = new ProjectTree(this);
     project_tree_->setObjectName("project_tree");
     column->addWidget(project_tree_, 1);
     choose_folder_button_ =
         ui::flat_button("📂 选择项目文件夹", palette::STANDARD_BUTTON, false, this);
+    choose_folder_button_->setObjectName("choose_folder_button");
     auto* spaced = new QVBoxLayout;
     spaced->setContentsMargins(4, 4, 4, 4);
     spaced->addWidget(choose_folder_button_);
     column->addLayout(spaced);
-    project_root_ = QCoreApplication::applicationDirPath();
+
+    scanner_ = new TreeScanner(this);
+    connect(scanner_, &TreeScanner::scanned, this, &ProjectPanel::show_scan);
+    connect(refresh_button_, &QPushButton::clicked, this, &ProjectPanel::_refresh_project);
+    connect(choose_folder_button_, &QPushButton::clicked, this, &ProjectPanel::_choose_project_dir);
+
+    pins_._load_pinned();
+    set_project_root(application_folder());
+}
+
+void ProjectPanel::set_project_root(const QString& folder) {
+    // Whole and clean, so that every file's pin entry is read the same way.
+    project_root_ =
+        folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+QString ProjectPanel::pin_entry_of(const QString& path) const {
+    return pin_entry(project_root_, path);
+}
+
+void ProjectPanel::_refresh_project() {
+    scanner_->start(project_root_, pins_.entries());
+}
+
+void ProjectPanel::_choose_project_dir() {
+    const auto folder = ui::dialogs().existing_folder(window(), "选择项目文件夹", project_root_);
+    if (!folder) return;
+    set_project_root(*folder);
+    _refresh_project();
+}
+
+void ProjectPanel::show_scan(const ProjectScan& scan) {
+    project_tree_->show_scan(scan);
+    emit refreshed();
 }
 
 }  // namespace vok::project

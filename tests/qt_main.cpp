@@ -1,6 +1,7 @@
 // Runs every test class of a folder's QtTest program, in name order. VOK_QT_TEST=ClassName runs
 // one class; the usual QtTest arguments (a test function's name, -v2, …) apply to each class.
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 #include <cstdlib>
 #include <map>
@@ -27,6 +28,9 @@ bool register_qt_test(const char* name, QtTestFactory make) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    // The workbench keeps data in the user's folders (unsaved text, the trash): tests use Qt's
+    // test folders instead and never touch the real ones.
+    QStandardPaths::setTestModeEnabled(true);
     const char* only = std::getenv("VOK_QT_TEST");
     int failed = 0;
     for (auto& [name, make] : vok::testing::registry()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -25,6 +26,24 @@ class Dialogs {
                                                  std::function<void()> stop);
     virtual void show_error(QWidget* owner, const QString& title, const QString& text);
     virtual void show_info(QWidget* owner, const QString& title, const QString& text);
+
+    // The standard dialogs below wait for the user's answer; none means the user cancelled.
+    // `filters` are name filters such as "VOK 程序 (*.okv)", the first one chosen at the start.
+
+    virtual std::optional<QString> open_file_name(QWidget* owner, const QString& title,
+                                                  const QStringList& filters);
+    // A name typed without an extension gets `default_suffix` (given without its dot);
+    // `start` is the file or folder the dialog shows first (empty: the dialog's own choice).
+    virtual std::optional<QString> save_file_name(QWidget* owner, const QString& title,
+                                                  const QString& default_suffix,
+                                                  const QStringList& filters, const QString& start);
+    virtual std::optional<QString> existing_folder(QWidget* owner, const QString& title,
+                                                   const QString& start);
+    // One line of text, starting as `initial`.
+    virtual std::optional<QString> ask_text(QWidget* owner, const QString& title,
+                                            const QString& prompt, const QString& initial);
+    // True when the user answers yes.
+    virtual bool ask_yes_no(QWidget* owner, const QString& title, const QString& text);
 };
 
 // The dialogs in use: the real ones unless a test put its own in place.

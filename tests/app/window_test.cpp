@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <stdexcept>
 #include "qt_suite.h"
+#include "recovery_folder.h"
 
 #include "app/column_layout.h"
 #include "app/default_code.h"
@@ -43,6 +44,7 @@ QStringList pane_lines(const vok::ui::OutputPane& pane) {
 class Window : public QObject {
     Q_OBJECT
   private slots:
+    void init();
     void columnWidths_data();
     void columnWidths();
     void layoutAtWidth_data();
@@ -63,6 +65,10 @@ class Window : public QObject {
     void aScreenThatDoesNotAnswerIsSaidInChinese();
     void standardButtonsSpeakChinese();
 };
+
+void Window::init() {
+    vok::testing::forget_recovery();
+}
 
 void Window::columnWidths_data() {
     QTest::addColumn<int>("total");

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "ui/dialogs.h"
@@ -38,6 +39,38 @@ class FakeDialogs : public ui::Dialogs {
         shown << title + "|" + text;
     }
 
+    // The standard dialogs take their answers from `answers` (text, file and folder names) and
+    // `yes_no` in the order they are asked; with none left, the user cancels. Each is recorded
+    // in `asked` as its title and what it showed, joined by "|".
+    std::optional<QString> open_file_name(QWidget*, const QString& title,
+                                          const QStringList& filters) override {
+        asked << title + "|" + filters.join(";;");
+        return next_answer();
+    }
+    std::optional<QString> save_file_name(QWidget*, const QString& title,
+                                          const QString& default_suffix, const QStringList& filters,
+                                          const QString& start) override {
+        asked << title + "|" + default_suffix + "|" + filters.join(";;") + "|" + start;
+        return next_answer();
+    }
+    std::optional<QString> existing_folder(QWidget*, const QString& title,
+                                           const QString& start) override {
+        asked << title + "|" + start;
+        return next_answer();
+    }
+    std::optional<QString> ask_text(QWidget*, const QString& title, const QString& prompt,
+                                    const QString& initial) override {
+        asked << title + "|" + prompt + "|" + initial;
+        return next_answer();
+    }
+    bool ask_yes_no(QWidget*, const QString& title, const QString& text) override {
+        asked << title + "|" + text;
+        if (yes_no.empty()) return false;
+        const bool yes = yes_no.front();
+        yes_no.pop_front();
+        return yes;
+    }
+
     // Answers the oldest question still open.
     void answer_open(std::optional<QString> text) {
         auto slot = open.front();
@@ -45,12 +78,21 @@ class FakeDialogs : public ui::Dialogs {
         slot->done(std::move(text));
     }
 
+    std::optional<QString> next_answer() {
+        if (answers.empty()) return std::nullopt;
+        std::optional<QString> next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+
     struct Open {
         QString prompt;
         Answered done;
     };
 
-    std::optional<QString> answer;  // none: the user cancels
+    std::optional<QString> answer;  // for ask_text_async; none: the user cancels
+    std::deque<std::optional<QString>> answers;
+    std::deque<bool> yes_no;
     bool hold = false;
     std::deque<std::shared_ptr<Open>> open;
     int closed = 0;  // questions the workbench closed unanswered

@@ -28,6 +28,15 @@ vok::Value exact(double target) {
     return vok::Value(target);
 }
 
+// Records hold their place from the start: the entry is overwritten where it stands.
+void place(vok::Dict& record, std::string_view key, const vok::Value& value) {
+    if (vok::Value* entry = record.find(key)) {
+        *entry = value;
+    } else {
+        record.set(key, value);
+    }
+}
+
 }  // namespace
 
 int glide_frames(std::optional<double> duration) {
@@ -95,13 +104,12 @@ void GlideSequence::next_frame() {
     vok::StageSnapshot stage;
     kept_->with_lock([&](vok::Dict& env, vok::List& buttons) {
         if (vok::Dict* record = vok::find_record(buttons, move.name)) {
-            if (last) {
-                record->set("x", exact(move.x));
-                record->set("y", exact(move.y));
-            } else {
-                record->set("x", vok::Value(glide_.start_x + (move.x - glide_.start_x) * t));
-                record->set("y", vok::Value(glide_.start_y + (move.y - glide_.start_y) * t));
-            }
+            const vok::Value x =
+                last ? exact(move.x) : vok::Value(glide_.start_x + (move.x - glide_.start_x) * t);
+            const vok::Value y =
+                last ? exact(move.y) : vok::Value(glide_.start_y + (move.y - glide_.start_y) * t);
+            place(*record, "x", x);
+            place(*record, "y", y);
         }
         stage = vok::read_stage(buttons, env);
     });

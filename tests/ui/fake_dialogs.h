@@ -80,9 +80,13 @@ class FakeDialogs : public ui::Dialogs {
 
     std::optional<QString> next_answer() {
         if (answers.empty()) return std::nullopt;
-        std::optional<QString> next = answers.front();
+        // Taken apart rather than copied whole: GCC 12 sees an optional QString copied out of a
+        // deque as maybe uninitialised.
+        const bool given = answers.front().has_value();
+        QString text = given ? *answers.front() : QString();
         answers.pop_front();
-        return next;
+        if (!given) return std::nullopt;
+        return text;
     }
 
     struct Open {

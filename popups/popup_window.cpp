@@ -52,17 +52,11 @@ QLabel* text_label(const QString& text, QRgb color, int points, QWidget* parent)
     return label;
 }
 
-QPushButton* push_button(const QString& text, const ui::palette::ButtonColors& colors,
-                         const QString& padding, QWidget* parent) {
-    using ui::palette::css;
+QPushButton* push_button(const QString& text, const ui::palette::ButtonColors& colors, int vertical,
+                         int horizontal, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                         " padding: %5; }"
-                                         "QPushButton:pressed { background: %3; color: %4; }")
-                              .arg(css(colors.background), css(colors.text),
-                                   css(colors.pressed_background), css(colors.pressed_text),
-                                   padding));
+    button->setStyleSheet(ui::flat_button_style(colors, vertical, horizontal));
     return button;
 }
 
@@ -127,8 +121,7 @@ void PopupWindow::add_toggle(const PopupToggle& toggle) {
     toggle_label_->setAlignment(Qt::AlignCenter);
     add_padded(*body_layout_, toggle_label_, 6);
 
-    toggle_button_ = push_button(TOGGLE_TEXT, ui::palette::POPUP_TOGGLE_BUTTON,
-                                 QStringLiteral("3px 8px"), body_);
+    toggle_button_ = push_button(TOGGLE_TEXT, ui::palette::POPUP_TOGGLE_BUTTON, 3, 8, body_);
     toggle_button_->setObjectName(QStringLiteral("popupToggleButton"));
     connect(toggle_button_, &QPushButton::clicked, this, &PopupWindow::toggle_state);
     add_padded(*body_layout_, toggle_button_, 4, Qt::AlignHCenter);
@@ -143,8 +136,8 @@ void PopupWindow::add_button_row(const StagePopup& record) {
     std::vector<PopupButton> buttons = record.buttons;
     if (buttons.empty()) buttons.push_back({NO_BUTTONS_TEXT.toStdString(), std::nullopt});
     for (const PopupButton& entry : buttons) {
-        QPushButton* button = push_button(button_text(entry.text), ui::palette::POPUP_BUTTON,
-                                          QStringLiteral("4px 14px"), row);
+        QPushButton* button =
+            push_button(button_text(entry.text), ui::palette::POPUP_BUTTON, 4, 14, row);
         button->setObjectName(QStringLiteral("popupButton"));
         button->setFont(ui::chinese_font(11));
         if (entry.click) {

@@ -28,24 +28,23 @@ const QStringList& chinese_families() {
     return list;
 }
 
-}  // namespace
-
-QFont ui_font(int points, bool bold) {
+QFont font_of(const QStringList& families, QFont::StyleHint hint, int points, bool bold) {
     QFont font;
-    font.setFamilies(families());
-    font.setStyleHint(QFont::Monospace);
+    font.setFamilies(families);
+    font.setStyleHint(hint);
     font.setPointSize(points);
     font.setBold(bold);
     return font;
 }
 
+}  // namespace
+
+QFont ui_font(int points, bool bold) {
+    return font_of(families(), QFont::Monospace, points, bold);
+}
+
 QFont chinese_font(int points, bool bold) {
-    QFont font;
-    font.setFamilies(chinese_families());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
+    return font_of(chinese_families(), QFont::SansSerif, points, bold);
 }
 
 }  // namespace vok::ui

@@ -28,12 +28,20 @@ QPushButton* flat_button(const QString& text, const palette::ButtonColors& color
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                         " padding: 3px 6px; }"
-                                         "QPushButton:pressed { background: %3; color: %4; }")
-                              .arg(css(colors.background), css(colors.text),
-                                   css(colors.pressed_background), css(colors.pressed_text)));
+    button->setStyleSheet(flat_button_style(colors, 3, 6));
     return button;
+}
+
+QString flat_button_style(const palette::ButtonColors& colors, int vertical, int horizontal) {
+    using palette::css;
+    return QStringLiteral(
+               "QPushButton { background: %1; color: %2; border: none;"
+               " padding: %5px %6px; }"
+               "QPushButton:pressed { background: %3; color: %4; }")
+        .arg(css(colors.background), css(colors.text), css(colors.pressed_background),
+             css(colors.pressed_text))
+        .arg(vertical)
+        .arg(horizontal);
 }
 
 QPushButton* action_button(QAction* action, const palette::ButtonColors& colors, bool bold,

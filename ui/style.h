@@ -12,6 +12,10 @@ class QWidget;
 
 namespace vok::ui {
 
+// The style sheet of a flat button in `colors`: no border, `vertical` and `horizontal` pixels
+// between its text and its edges.
+QString flat_button_style(const palette::ButtonColors& colors, int vertical, int horizontal);
+
 // A flat button with the hand cursor, in Consolas 9 (bold when asked).
 QPushButton* flat_button(const QString& text, const palette::ButtonColors& colors, bool bold,
                          QWidget* parent);

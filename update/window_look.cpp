@@ -69,11 +69,7 @@ QPushButton* button(const QString& text, const ui::palette::ButtonColors& colors
     made->setCursor(Qt::PointingHandCursor);
     made->setFlat(true);
     made->setAutoDefault(false);
-    made->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                       " padding: 4px 14px; }"
-                                       "QPushButton:pressed { background: %3; color: %4; }")
-                            .arg(css(colors.background), css(colors.text),
-                                 css(colors.pressed_background), css(colors.pressed_text)));
+    made->setStyleSheet(ui::flat_button_style(colors, 4, 14));
     return made;
 }
 

@@ -14,12 +14,25 @@ std::function<void()> Dialogs::ask_text_async(QWidget* owner, const QString& tit
     return open_input_dialog(owner, title, prompt, std::move(done), std::move(stop));
 }
 
+namespace {
+
+// Texts come from programs, file names and servers: shown as written, never read as markup
+// (a label that guesses rich text would render "<b>" or load an "<img>").
+QMessageBox::StandardButton ask_box(QMessageBox::Icon icon, QWidget* owner, const QString& title,
+                                    const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
 void Dialogs::show_error(QWidget* owner, const QString& title, const QString& text) {
-    QMessageBox::critical(owner, title, text);
+    ask_box(QMessageBox::Critical, owner, title, text, QMessageBox::Ok);
 }
 
 void Dialogs::show_info(QWidget* owner, const QString& title, const QString& text) {
-    QMessageBox::information(owner, title, text);
+    ask_box(QMessageBox::Information, owner, title, text, QMessageBox::Ok);
 }
 
 namespace {
@@ -63,15 +76,18 @@ std::optional<QString> Dialogs::existing_folder(QWidget* owner, const QString& t
 
 std::optional<QString> Dialogs::ask_text(QWidget* owner, const QString& title,
                                          const QString& prompt, const QString& initial) {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, initial, &accepted);
-    if (!accepted) return std::nullopt;
-    return text;
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    show_as_written(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 bool Dialogs::ask_yes_no(QWidget* owner, const QString& title, const QString& text) {
-    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No) ==
+    return ask_box(QMessageBox::Question, owner, title, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 

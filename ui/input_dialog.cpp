@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -73,6 +74,13 @@ void offer_stop(QInputDialog& dialog, const std::function<void()>& stop) {
 
 }  // namespace
 
+void show_as_written(QInputDialog& dialog) {
+    // The label exists once the dialog is laid out.
+    (void)dialog.sizeHint();
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+}
+
 std::function<void()> open_input_dialog(QWidget* owner, const QString& title, const QString& prompt,
                                         std::function<void(std::optional<QString>)> done,
                                         std::function<void()> stop) {
@@ -81,6 +89,7 @@ std::function<void()> open_input_dialog(QWidget* owner, const QString& title, co
     dialog->setWindowTitle(title);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setLabelText(prompt);
+    show_as_written(*dialog);
     offer_stop(*dialog, stop);
     if (owner) new ModalShield(*dialog, owner->window());
 

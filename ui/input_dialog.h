@@ -10,9 +10,13 @@
 #include <functional>
 #include <optional>
 
+class QInputDialog;
 class QWidget;
 
 namespace vok::ui {
+
+// A text dialog's prompt is shown as written, never read as markup.
+void show_as_written(QInputDialog& dialog);
 
 // Opens the question over `owner`'s window. `done` gets the text, or none when cancelled; the
 // returned function closes the dialog without calling `done`.

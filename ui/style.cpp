@@ -57,6 +57,7 @@ QPushButton* action_button(QAction* action, const palette::ButtonColors& colors,
 QLabel* flat_label(const QString& text, QRgb foreground, QRgb background, int points, bool bold,
                    QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);  // it may show a file's name, which is no markup
     label->setFont(ui_font(points, bold));
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
                              .arg(palette::css(foreground), palette::css(background)));

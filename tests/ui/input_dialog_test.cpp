@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,9 @@ void InputDialogTest::offersTheStopControl() {
     QVERIFY(dialog);
     QPushButton* stop = button_named(*dialog, "■ 停止");
     QVERIFY2(stop, "the dialog offers ■ 停止");
+    // A program's prompt is shown as written.
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        QCOMPARE(label->textFormat(), Qt::PlainText);
     stop->click();
     QCOMPARE(stops, 1);
     QVERIFY(QTest::qWaitForWindowActive(dialog));

@@ -1,8 +1,8 @@
 // The output pane's limits: a line too long to lay out is cut, with a note of its length.
-#include "qt_suite.h"
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include "qt_suite.h"
 
 #include "ui/line_cut.h"
 #include "ui/output_pane.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,6 +62,7 @@ class StandardDialogsTest : public QObject {
     void askTextStartsWithTheInitialValue();
     void yesNo_data();
     void yesNo();
+    void textsAreShownAsWritten();
 };
 
 void StandardDialogsTest::saveAddsTheDefaultSuffix() {
@@ -141,6 +143,32 @@ void StandardDialogsTest::yesNo() {
     });
     QCOMPARE(Dialogs().ask_yes_no(&owner, "删除确认", "确定要删除「a.okv」吗？"), yes);
     QCOMPARE(text, QString("确定要删除「a.okv」吗？"));
+}
+
+// A box's text and a question's prompt may hold a program's text, a file's name or a server's
+// words: markup in them is shown, not obeyed.
+void StandardDialogsTest::textsAreShownAsWritten() {
+    const QString marked = "<b>粗</b><img src=\"x.png\">";
+    QWidget owner;
+    Qt::TextFormat box_format = Qt::RichText;
+    when_open<QMessageBox>([&](QMessageBox& box) {
+        box_format = box.textFormat();
+        box.accept();
+    });
+    Dialogs().show_error(&owner, "T", marked);
+    QCOMPARE(box_format, Qt::PlainText);
+    QStringList label_texts;
+    QList<Qt::TextFormat> label_formats;
+    when_open<QInputDialog>([&](QInputDialog& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            label_texts << label->text();
+            label_formats << label->textFormat();
+        }
+        dialog.reject();
+    });
+    Dialogs().ask_text(&owner, "重命名", marked, "a.okv");
+    QVERIFY(label_texts.contains(marked));
+    QVERIFY(!label_formats.contains(Qt::RichText) && !label_formats.contains(Qt::AutoText));
 }
 
 VOK_QT_TEST(StandardDialogsTest)

@@ -74,7 +74,8 @@ std::shared_ptr<RunSession> RunController::begin(RunKind kind) {
         },
         &keys_);
     if (session) *holder = session;
-    if (session && kind == RunKind::touch) watch_lingering(session);
+    if (session && kind == RunKind::touch) watch_lingering(session, touch_linger);
+    if (session && kind == RunKind::click) watch_lingering(session, click_linger);
     note_busy_change(was_busy);
     return session;
 }
@@ -86,8 +87,14 @@ void RunController::end(const std::shared_ptr<RunSession>& session) {
     note_busy_change(was_busy);
 }
 
-void RunController::watch_lingering(const std::shared_ptr<RunSession>& session) {
-    QTimer::singleShot(touch_linger, this, [this, weak = std::weak_ptr<RunSession>(session)] {
+bool RunController::stoppable() const {
+    const bool program_runs = shown_ && dispatcher_.is_active(*shown_);
+    return program_runs || !lingering_.empty();
+}
+
+void RunController::watch_lingering(const std::shared_ptr<RunSession>& session,
+                                    std::chrono::milliseconds after) {
+    QTimer::singleShot(after, this, [this, weak = std::weak_ptr<RunSession>(session)] {
         const std::shared_ptr<RunSession> still = weak.lock();
         if (!still || !dispatcher_.is_active(*still)) return;
         lingering_.insert(still->id());

@@ -56,10 +56,11 @@ class RunController : public QObject {
 
     // A run or a click handler is in progress.
     bool _running() const { return dispatcher_.busy(); }
-    // ■ 停止 has something to stop that the user may be waiting on: a run, a click handler, or
-    // a touch handler that has gone on for `touch_linger`. The short touch handlers a glide
-    // starts on every frame do not count, or the control would flicker.
-    bool stoppable() const { return _running() || !lingering_.empty(); }
+    // ■ 停止 has something to stop that the user may be waiting on: a program run, or a click
+    // or touch handler that has gone on for its linger. Handlers mostly end at once (a glide
+    // starts a touch handler on every frame), and the control would flash at each.
+    bool stoppable() const;
+    std::chrono::milliseconds click_linger{300};
     std::chrono::milliseconds touch_linger{1000};
     // The last finished run's environment (`_env`) and button records (`_buttons`); null
     // before the first run ends.
@@ -97,7 +98,8 @@ class RunController : public QObject {
                                                     const std::set<std::string>& drawn);
     void note_busy_change(bool was_busy);
     void note_stoppable();
-    void watch_lingering(const std::shared_ptr<RunSession>& session);
+    void watch_lingering(const std::shared_ptr<RunSession>& session,
+                         std::chrono::milliseconds after);
 
     RunDisplay& display_;
     KeyCapture& keys_;
@@ -107,7 +109,7 @@ class RunController : public QObject {
     std::shared_ptr<RunSession> shown_;
     bool stop_pressed_ = false;          // the user pressed ■ 停止 during the shown run
     bool botlight_ = false;              // the last drawing lit pressed buttons
-    std::set<std::uint64_t> lingering_;  // touch handler runs that have gone on a while
+    std::set<std::uint64_t> lingering_;  // handler runs that have gone on a while
     bool stoppable_ = false;             // as last told
     QString program_folder_;  // of the shown run: where its music and its handlers' is found
     MusicHost music_;

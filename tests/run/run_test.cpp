@@ -89,7 +89,7 @@ class Run : public QObject {
     void aHandlerRunPrintsAndEnds();
     void clicksFollowTheBusyRuleAndStopEndsThemAll();
     void touchHandlerRunsAreBounded();
-    void stopShowsForATouchHandlerThatGoesOn();
+    void stopShowsForAHandlerThatGoesOn();
     void musicIsPlayedFromTheProgramsFolder();
     void captureEndsWithTheRun();
     void stageAfterTheRunFollowsInstantMoves();
@@ -403,16 +403,20 @@ void Run::touchHandlerRunsAreBounded() {
     QVERIFY(vok::run::workers::wait_idle(std::chrono::seconds(5)));
 }
 
-void Run::stopShowsForATouchHandlerThatGoesOn() {
+void Run::stopShowsForAHandlerThatGoesOn() {
     Bench bench;
     QVERIFY(
         bench.run("/being/\n/p/t/txt/\"T\"\n/e/t/e/#print(\"碰\")\n/p/w/txt/\"W\"\n"
-                  "/e/w/e/#wait(60)"));
+                  "/e/w/e/#wait(60)\n/bot/c/txt/\"C\"\n    print(\"点\")"));
     QSignalSpy stoppable(&bench.runner, &RunController::stoppable_changed);
     QSignalSpy finished(&bench.runner, &RunController::handler_finished);
     // A touch handler that ends at once, as a glide starts one on every frame: no flicker.
     QVERIFY(bench.runner.run_handler("t", vok::EventKind::touch));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, RUN_TIMEOUT_MS);
+    // Nor does a click handler that ends at once.
+    QVERIFY(bench.runner.run_handler("c", vok::EventKind::click));
+    QVERIFY2(!bench.runner.stoppable(), "a click handler counts once it has gone on a while");
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, RUN_TIMEOUT_MS);
     QCOMPARE(stoppable.count(), 0);
     // One that goes on shows ■ 停止 once it has gone on a while, and ■ ends it.
     bench.runner.touch_linger = std::chrono::milliseconds(0);
@@ -423,6 +427,11 @@ void Run::stopShowsForATouchHandlerThatGoesOn() {
     bench.runner.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!bench.runner.stoppable(), RUN_TIMEOUT_MS);
     QCOMPARE(stoppable.count(), 2);
+    // A program run shows it at once.
+    bench.runner.run_code("/being/\nwait(60)", {});
+    QVERIFY(bench.runner.stoppable());
+    bench.runner.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.runner.stoppable(), RUN_TIMEOUT_MS);
 }
 
 // The music statements reach the music host on the worker, with the program's folder; a

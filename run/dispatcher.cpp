@@ -29,6 +29,11 @@ bool Dispatcher::busy() const {
                        [](const auto& s) { return makes_busy(s->kind()); });
 }
 
+bool Dispatcher::any(RunKind kind) const {
+    return std::any_of(active_.begin(), active_.end(),
+                       [kind](const auto& s) { return s->kind() == kind; });
+}
+
 bool Dispatcher::is_active(const RunSession& session) const {
     return std::any_of(active_.begin(), active_.end(),
                        [&session](const auto& s) { return s.get() == &session; });

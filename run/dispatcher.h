@@ -27,6 +27,8 @@ class Dispatcher {
     void end(const RunSession& session);
 
     bool busy() const;
+    // A session of `kind` is active.
+    bool any(RunKind kind) const;
     bool is_active(const RunSession& session) const;
     std::set<std::uint64_t> active_ids() const;
     // ■ 停止 and closing the window: every active session is interrupted.

@@ -88,8 +88,7 @@ void RunController::end(const std::shared_ptr<RunSession>& session) {
 }
 
 bool RunController::stoppable() const {
-    const bool program_runs = shown_ && dispatcher_.is_active(*shown_);
-    return program_runs || !lingering_.empty();
+    return dispatcher_.any(RunKind::program) || !lingering_.empty();
 }
 
 void RunController::watch_lingering(const std::shared_ptr<RunSession>& session,

@@ -148,7 +148,7 @@ std::optional<StrRead> _match_str_read_val(std::string_view s) {
 }
 
 EvalResult _eval_str_read(const StrRead& read, const Dict& env) {
-    const Value* v = env.find(read.name);
+    const Value* v = env.find(read.name, read.hash, read.hint);
     if (!v) return fail(msg::undefined_variable(read.name));
     switch (read.kind) {
         case StrRead::Kind::len:
@@ -156,11 +156,12 @@ EvalResult _eval_str_read(const StrRead& read, const Dict& env) {
             if (v->is_list()) return {Value(static_cast<std::int64_t>(v->list().size())), {}};
             return fail(msg::no_length(read.name));
         case StrRead::Kind::character: {
-            const std::string shown = printed_form(read.index);
-            if (!v->is_text()) return fail(msg::not_text_for_character(read.name, shown));
+            // The index's printed form is only needed by the messages.
+            if (!v->is_text())
+                return fail(msg::not_text_for_character(read.name, printed_form(read.index)));
             if (auto c = character_at(*v, read.index)) return {Value(std::move(*c)), {}};
             const auto last = static_cast<long long>(v->characters()) - 1;
-            return fail(msg::character_out_of_range(read.name, shown, last));
+            return fail(msg::character_out_of_range(read.name, printed_form(read.index), last));
         }
         case StrRead::Kind::about:
             if (!v->is_text()) return fail(msg::not_text_for_about(read.name));

@@ -19,6 +19,8 @@ struct StrRead {
     std::string name;
     Value index;      // for `character`
     std::string sub;  // for `about`
+    std::size_t hash = Dict::hash_of(name);
+    Dict::Hint hint;  // where the name sits in the environment
 };
 std::optional<StrRead> _match_str_read_val(std::string_view text);
 EvalResult _eval_str_read(const StrRead& read, const Dict& env);

@@ -18,6 +18,17 @@ EvalResult fail(std::string message) {
     return {Value(), std::move(message)};
 }
 
+// A read of `name`; its hash and hint start from the name.
+StrRead read_named(StrRead::Kind kind, std::string name, Value index = {}, std::string sub = {}) {
+    StrRead read;
+    read.kind = kind;
+    read.name = std::move(name);
+    read.index = std::move(index);
+    read.sub = std::move(sub);
+    read.hash = Dict::hash_of(read.name);
+    return read;
+}
+
 // An `/and/` or `/take/` item, read from its text once: a quoted text or a number stands for
 // itself; any other text for the variable of that name when there is one, else for the text.
 class PreparedItem {
@@ -54,12 +65,13 @@ StrRead read_of(const Node& node) {
     const std::string name = node.get("ref").is_text() ? node.get("ref").text() : std::string();
     switch (node.kind()) {
         case StmtKind::STR_LEN:
-            return {StrRead::Kind::len, name, {}, {}};
+            return read_named(StrRead::Kind::len, name);
         case StmtKind::STR_CHAR:
-            return {StrRead::Kind::character, name, node.get("index"), {}};
+            return read_named(StrRead::Kind::character, name, node.get("index"));
         default: {
             const Value sub = node.get("sub");
-            return {StrRead::Kind::about, name, {}, sub.is_text() ? sub.text() : std::string()};
+            return read_named(StrRead::Kind::about, name, {},
+                              sub.is_text() ? sub.text() : std::string());
         }
     }
 }
@@ -139,11 +151,11 @@ std::optional<std::string> change(const Node& node, const PreparedChange& p, Dic
 std::optional<StrRead> _match_str_read_val(std::string_view s) {
     if (!s.starts_with("/str/") && !s.starts_with("/len/")) return std::nullopt;
     Match m;
-    if (LEN_RE().match(s, m)) return StrRead{StrRead::Kind::len, std::string(m[1]), {}, {}};
+    if (LEN_RE().match(s, m)) return read_named(StrRead::Kind::len, std::string(m[1]));
     if (STR_CHAR_RE().match(s, m))
-        return StrRead{StrRead::Kind::character, std::string(m[1]), *read_number(m[2]), {}};
+        return read_named(StrRead::Kind::character, std::string(m[1]), *read_number(m[2]));
     if (STR_ABOUT_RE().match(s, m))
-        return StrRead{StrRead::Kind::about, std::string(m[1]), {}, std::string(m[2])};
+        return read_named(StrRead::Kind::about, std::string(m[1]), {}, std::string(m[2]));
     return std::nullopt;
 }
 

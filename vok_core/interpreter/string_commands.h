@@ -15,12 +15,12 @@ namespace vok {
 
 // A reading command on the right of an assignment.
 struct StrRead {
-    enum class Kind { len, character, about } kind;
+    enum class Kind { len, character, about } kind = Kind::len;
     std::string name;
-    Value index;      // for `character`
-    std::string sub;  // for `about`
-    std::size_t hash = Dict::hash_of(name);
-    Dict::Hint hint;  // where the name sits in the environment
+    Value index;           // for `character`
+    std::string sub;       // for `about`
+    std::size_t hash = 0;  // of `name`
+    Dict::Hint hint;       // where the name sits in the environment
 };
 std::optional<StrRead> _match_str_read_val(std::string_view text);
 EvalResult _eval_str_read(const StrRead& read, const Dict& env);

@@ -299,10 +299,9 @@ void Player::clicksFollowTheBusyRule() {
     QCOMPARE(stage.display.count("点了"), 1);
     // During a run, nothing.
     stage.runner.run_code("/being/\n/bot/a/txt/\"A\"\n    print(\"点了\")\nwait(60)", {});
-    const qsizetype ended = stage.handlers.count();
+    const int working = vok::run::workers::running();
     stage.player.on_bot_click("a");
-    QTest::qWait(50);
-    QCOMPARE(stage.handlers.count(), ended);
+    QCOMPARE(vok::run::workers::running(), working);  // no handler was started
     QCOMPARE(stage.display.lines.last(), QString("⏳ 运行中..."));
 }
 

@@ -74,9 +74,9 @@ void StagePlayer::_finish_click(const vok::EventResults& results) {
     if (!kept) return;
     // Every record the handler left is played, glide or not: a step already made finds its
     // object at the target and only waits one interval.
-    std::vector<vok::StageMove> moves = kept->stage(results.moves.get()).moves;
-    if (!moves.empty()) return _run_smooth_moves(moves);
-    draw_and_test(kept->stage());
+    vok::StageSnapshot stage = kept->stage(results.moves.get());
+    if (!stage.moves.empty()) return _run_smooth_moves(stage.moves);
+    draw_and_test(std::move(stage));
 }
 
 void StagePlayer::_finish_touch(const vok::EventResults& results) {

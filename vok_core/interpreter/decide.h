@@ -44,10 +44,15 @@ inline bool ordered(const Expr& e, std::partial_ordering order) {
 
 }  // namespace detail
 
+// Whether `import vok-if` is on in the run.
+[[gnu::always_inline]] inline bool vokif_on(const Dict& env) {
+    const Value* vokif = env.find("_vokif", detail::VOKIF_HASH, detail::VOKIF_HINT);
+    return vokif && (vokif->is_bool() ? vokif->as_bool() : truth(*vokif));
+}
+
 [[gnu::always_inline]] inline const Expr& PreparedExpr::form_for(const Dict& env) const {
     if (!vokif_matters_) return form(false);
-    const Value* vokif = env.find("_vokif", detail::VOKIF_HASH, detail::VOKIF_HINT);
-    return form(vokif && (vokif->is_bool() ? vokif->as_bool() : truth(*vokif)));
+    return form(vokif_on(env));
 }
 
 [[gnu::always_inline]] inline int PreparedExpr::decide(const Dict& env) const {

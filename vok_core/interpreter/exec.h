@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interpreter/host_calls.h"
+#include "interpreter/name_ref.h"
 #include "model/memory_meter.h"
 #include "vok/run.h"
 
@@ -53,13 +54,39 @@ class [[nodiscard]] Outcome {
 
 // A parameter a running call bound, with the value it hid; put back when the call ends.
 struct SavedParameter {
-    SavedParameter(const std::string* n, std::size_t h, const Dict::Hint* i, Value o, bool had)
-        : name(n), hash(h), hint(i), old(std::move(o)), had_value(had) {}
-    const std::string* name;
-    std::size_t hash;
-    const Dict::Hint* hint;
+    SavedParameter(const NameRef& p, Value o, bool had)
+        : parameter(&p), old(std::move(o)), had_value(had) {}
+    const NameRef* parameter;  // the call's own, which outlives every run of it
     Value old;
     bool had_value;
+};
+
+// The definitions a run has called, each held until the run ends. A call then needs no
+// reference of its own to keep its definition alive while the body runs (a body may replace
+// its own definition, or a library drop the table), and costs no atomic count on the way in
+// and out. Run thread only.
+class CalledDefinitions {
+  public:
+    // True when `definition` is held here, now or from before; false when the run has called
+    // so many distinct definitions that the caller must hold this one itself.
+    bool hold(const NodePtr& definition) {
+        if (definition.get() == last_) return true;
+        for (const NodePtr& held : held_)
+            if (held == definition) return remember(definition.get());
+        if (held_.size() >= MOST_HELD) return false;
+        held_.push_back(definition);
+        return remember(definition.get());
+    }
+
+  private:
+    // A program has few definitions; one a library invents on every pass goes unheld instead.
+    static constexpr std::size_t MOST_HELD = 256;
+    bool remember(const Node* definition) {
+        last_ = definition;
+        return true;
+    }
+    std::vector<NodePtr> held_;
+    const Node* last_ = nullptr;  // the one called last: a recursion finds it at once
 };
 
 // One run's (or one handler's) shared state.
@@ -87,6 +114,7 @@ struct Exec {
     const RunControl& control;
     HostCalls host;
     int call_depth = 0;
+    CalledDefinitions called;
     // The parameters of every call under way, innermost last: one stack for the run, so a
     // call binds any number of them without allocating once it has grown.
     std::vector<SavedParameter> saved_parameters{};

@@ -7,6 +7,8 @@
 #include "interpreter/eval.h"
 #include "interpreter/exec.h"
 #include "interpreter/exec_rules.h"
+#include "interpreter/name_ref.h"
+#include "interpreter/small_operand.h"
 #include "interpreter/string_commands.h"
 #include "model/messages.h"
 #include "model/number.h"
@@ -27,15 +29,7 @@ Computed fail(std::string message) {
     return {Value(), std::move(message)};
 }
 
-// A name read at run time, with its hash worked out once.
-struct Name {
-    std::string text;
-    std::size_t hash;
-    Dict::Hint hint;
-    explicit Name(std::string_view t) : text(t), hash(Dict::hash_of(t)) {}
-    const Value* in(const Dict& env) const { return env.find(text, hash, hint); }
-    void set(Dict& env, Value value) const { env.set(text, hash, std::move(value), hint); }
-};
+using Name = NameRef;
 
 // A joined part, a list item or an operand: a fixed value, a variable, or a fault.
 struct Piece {
@@ -50,6 +44,9 @@ struct PreparedAssign : Prepared {
     bool appends = false;       // joined, starting with the target and not naming it again
     std::vector<Piece> pieces;  // joined parts, list items, or the two operands
     bool minus = false;
+    // A sum whose operands are names or small whole numbers: the counting step, read flat.
+    bool small_sum = false;
+    SmallOperand small[2];
     Value value;       // value
     std::string text;  // copy: the right-hand text; fault: the message
     std::size_t text_hash = 0;
@@ -108,6 +105,19 @@ Piece operand(std::string_view text) {
     return variable(text);
 }
 
+bool small_operand(const Piece& piece, SmallOperand& out) {
+    if (piece.kind == Piece::Kind::variable) {
+        out.is_name = true;
+        out.name = piece.name;
+        return true;
+    }
+    if (piece.kind == Piece::Kind::value && piece.value.is_small()) {
+        out.number = piece.value.as_small();
+        return true;
+    }
+    return false;
+}
+
 // A sum: the shortest left side that works, as `^(.+?)\s*([+-])\s*(.+)$` reads it. A text too
 // long and involved to split is an error of the statement.
 bool prepare_sum(PreparedAssign& p, std::string_view v) {
@@ -124,6 +134,7 @@ bool prepare_sum(PreparedAssign& p, std::string_view v) {
     p.pieces.push_back(operand(text::strip(m[1])));
     p.pieces.push_back(operand(text::strip(m[3])));
     p.minus = m[2] == "-";
+    p.small_sum = small_operand(p.pieces[0], p.small[0]) && small_operand(p.pieces[1], p.small[1]);
     return true;
 }
 
@@ -255,6 +266,14 @@ Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
 // straight into the target; false (nothing written) for every other case, which the general
 // rule then handles.
 bool sum_in_place(const PreparedAssign& p, Dict& env) {
+    if (p.small_sum) {
+        std::int64_t x = 0, y = 0, out = 0;
+        if (p.small[0].read(env, x) && p.small[1].read(env, y) &&
+            !(p.minus ? __builtin_sub_overflow(x, y, &out) : __builtin_add_overflow(x, y, &out))) {
+            p.target.entry(env).set_small(out);
+            return true;
+        }
+    }
     const Value* operands[2] = {nullptr, nullptr};
     sum_operands(p, env, operands);
     if (!operands[0] || !operands[1]) return false;
@@ -264,12 +283,12 @@ bool sum_in_place(const PreparedAssign& p, Dict& env) {
         const std::int64_t x = a.as_small(), y = b.as_small();
         if (p.minus ? __builtin_sub_overflow(x, y, &out) : __builtin_add_overflow(x, y, &out))
             return false;
-        p.target.set(env, Value(out));
+        p.target.entry(env).set_small(out);
         return true;
     }
     double x = 0, y = 0;
     if (!small_as_fraction(a, x) || !small_as_fraction(b, y)) return false;
-    p.target.set(env, Value(p.minus ? x - y : x + y));
+    p.target.entry(env).set_fraction(p.minus ? x - y : x + y);
     return true;
 }
 

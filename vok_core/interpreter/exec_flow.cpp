@@ -6,6 +6,7 @@
 #include "interpreter/decide.h"
 #include "interpreter/exec_rules.h"
 #include "interpreter/expr.h"
+#include "interpreter/flat_comparison.h"
 #include "model/messages.h"
 #include "model/number.h"
 #include "vok/printing.h"
@@ -22,16 +23,32 @@ std::string text_field(const Node& node, std::string_view name) {
     return text_or_empty(node.get(name));
 }
 
-// The expression of an `if`, an until-loop or a `for(name)`, prepared once.
+// The expression of an `if`, an until-loop or a `for(name)`, prepared once; a comparison of
+// small whole numbers, as most conditions are, is decided flat, in each of the two ways the
+// text reads.
 struct PreparedCondition : Prepared {
-    explicit PreparedCondition(std::string text) : expr(std::move(text)) {}
+    explicit PreparedCondition(std::string text) : expr(std::move(text)) {
+        plain = FlatComparison::of(*compile_expr(expr.text(), false));
+        if (expr.vokif_matters()) with_vokif = FlatComparison::of(*compile_expr(expr.text(), true));
+    }
+    // 1 or 0 when the condition holds or not; -1 when it needs evaluating. Lock held.
+    int decide(const Dict& env) const {
+        const FlatComparison& flat = expr.vokif_matters() && vokif_on(env) ? with_vokif : plain;
+        const int decided = flat.decide(env);
+        return decided >= 0 ? decided : expr.decide(env);
+    }
     PreparedExpr expr;
+    FlatComparison plain;
+    FlatComparison with_vokif;
 };
 
-const PreparedExpr& expression(const Node& node, std::string_view field) {
+const PreparedCondition& prepared_condition(const Node& node, std::string_view field) {
     return prepared<PreparedCondition>(
-               node, [&] { return std::make_unique<PreparedCondition>(text_field(node, field)); })
-        .expr;
+        node, [&] { return std::make_unique<PreparedCondition>(text_field(node, field)); });
+}
+
+const PreparedExpr& expression(const Node& node, std::string_view field) {
+    return prepared_condition(node, field).expr;
 }
 
 // Evaluates a statement's expression field under the host lock.
@@ -43,9 +60,10 @@ EvalResult evaluate(const Node& node, std::string_view field, Exec& exec) {
 
 // The truth of a statement's condition, read under the host lock.
 std::optional<bool> condition(const Node& node, Exec& exec, std::string& error) {
-    const PreparedExpr& expr = expression(node, "condition");
+    const PreparedCondition& c = prepared_condition(node, "condition");
     auto guard = exec.lock();
-    return expr.test(*exec.env, error);
+    if (const int decided = c.decide(*exec.env); decided >= 0) return decided == 1;
+    return c.expr.test(*exec.env, error);
 }
 
 // The number of passes of `for(...)`: the literal count, or the variable's value cut toward
@@ -151,11 +169,11 @@ namespace {
 }  // namespace
 
 Branch if_branch(const Node& node, Exec& exec) {
-    const PreparedExpr& expr = expression(node, "condition");
+    const PreparedCondition& c = prepared_condition(node, "condition");
     int branch = -1;
     {
         auto guard = exec.lock();
-        branch = expr.decide(*exec.env);
+        branch = c.decide(*exec.env);
     }
     if (branch < 0) return if_branch_evaluated(node, exec);
     return {branch ? node.body().get() : node.else_body().get(), Outcome::ok()};

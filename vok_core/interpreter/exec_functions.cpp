@@ -34,10 +34,11 @@ Dict& function_table(Dict& env) {
 // A call's name and arguments, each argument an expression prepared once.
 struct PreparedCall : Prepared {
     struct Argument {
-        std::string param;
-        std::size_t hash;
+        NameRef parameter;
         std::unique_ptr<PreparedExpr> value;
-        Dict::Hint hint;  // where the parameter sits in the environment
+        // The argument's form when it is a name or a literal that reads the same with or
+        // without `import vok-if`: what nearly every call passes, read without asking the flag.
+        ExprPtr plain;
     };
     std::string name;
     std::size_t hash = 0;
@@ -58,30 +59,29 @@ struct PreparedCall : Prepared {
     const Value args = call.get("args");
     if (args.is_dict())
         args.dict().for_each([&](const std::string& param, const Value& text) {
-            p->arguments.push_back({param,
-                                    Dict::hash_of(param),
-                                    std::make_unique<PreparedExpr>(text_or_empty(text)),
-                                    {}});
+            auto value = std::make_unique<PreparedExpr>(text_or_empty(text));
+            ExprPtr plain = value->plain_form();
+            p->arguments.push_back({NameRef(param), std::move(value), std::move(plain)});
         });
     return p;
 }
 
-// Puts back the parameters bound since the stack of saved ones was `base` long. Out of line,
-// like the binding: a recursive call's frame then holds little more than its return address,
-// and two hundred levels of it stay in the processor's first-level cache.
+// Puts back the parameters bound since the stack of saved ones was `base` long, innermost
+// first. Out of line, like the binding: a recursive call's frame then holds little more than
+// its return address, and two hundred levels of it stay in the processor's first-level cache.
 [[gnu::noinline]] void restore_parameters(Exec& exec, std::size_t base) {
     auto guard = exec.lock();
+    Dict& env = *exec.env;
     auto& saved = exec.saved_parameters;
-    while (saved.size() > base) {
-        SavedParameter& s = saved.back();
-        if (s.had_value) {
-            bool added = false;
-            exec.env->find_or_add(*s.name, s.hash, *s.hint, added) = std::move(s.old);
-        } else {
-            exec.env->erase(*s.name, s.hash, *s.hint);
-        }
-        saved.pop_back();
+    for (std::size_t n = saved.size(); n-- > base;) {
+        SavedParameter& s = saved[n];
+        const NameRef& p = *s.parameter;
+        if (s.had_value)
+            p.entry(env) = std::move(s.old);
+        else
+            env.erase(p.text, p.hash, p.hint);
     }
+    saved.erase(saved.begin() + static_cast<std::ptrdiff_t>(base), saved.end());
 }
 
 // The parameters a call binds, put back as they were on every way out of it.
@@ -101,12 +101,10 @@ class ParameterScope {
 
 // Binds one parameter, saving what it hides. Called with the host lock held; `value` is a
 // copy, since binding may move the entries of the environment it came from.
-[[gnu::always_inline]] inline void bind(const PreparedCall::Argument& argument, Value value,
-                                        Exec& exec) {
+[[gnu::always_inline]] inline void bind(const NameRef& parameter, Value value, Exec& exec) {
     bool added = false;
-    Value& slot = exec.env->find_or_add(argument.param, argument.hash, argument.hint, added);
-    exec.saved_parameters.emplace_back(&argument.param, argument.hash, &argument.hint,
-                                       std::move(slot), !added);
+    Value& slot = parameter.entry(*exec.env, added);
+    exec.saved_parameters.emplace_back(parameter, std::move(slot), !added);
     slot = std::move(value);
 }
 
@@ -123,7 +121,8 @@ std::string parameter_list(const List& params) {
 [[gnu::noinline]] std::string no_such_parameter(const PreparedCall& call,
                                                 const PreparedCall::Argument& argument,
                                                 const List& declared) {
-    return msg::function_has_no_parameter(call.name, argument.param, parameter_list(declared));
+    return msg::function_has_no_parameter(call.name, argument.parameter.text,
+                                          parameter_list(declared));
 }
 
 // An argument that is more than a name or a literal.
@@ -131,8 +130,8 @@ std::string parameter_list(const List& params) {
                                                             const PreparedCall::Argument& argument,
                                                             Exec& exec) {
     EvalResult r = argument.value->evaluate(*exec.env);
-    if (!r.ok()) return msg::argument_failed(call.name, argument.param, *r.error);
-    bind(argument, std::move(r.value), exec);
+    if (!r.ok()) return msg::argument_failed(call.name, argument.parameter.text, *r.error);
+    bind(argument.parameter, std::move(r.value), exec);
     return std::nullopt;
 }
 
@@ -147,36 +146,11 @@ std::optional<std::string> undeclared_argument(const PreparedCall& call, const N
         call.checked_params.load(std::memory_order_relaxed) == &declared)
         return std::nullopt;
     for (const auto& argument : call.arguments)
-        if (!has_parameter(declared, argument.param))
+        if (!has_parameter(declared, argument.parameter.text))
             return no_such_parameter(call, argument, declared);
     call.checked_layout.store(layout, std::memory_order_relaxed);
     call.checked_params.store(&declared, std::memory_order_relaxed);
     return std::nullopt;
-}
-
-// Binds the call's arguments in written order. Out of line, so that the frame a call keeps
-// while its body runs stays small.
-[[gnu::noinline]] Outcome bind_arguments(const PreparedCall& call, const Node& def, Exec& exec) {
-    auto guard = exec.lock();
-    if (auto error = undeclared_argument(call, def)) return Outcome::error(std::move(*error));
-    for (const auto& argument : call.arguments) {
-        if (const Value* v = argument.value->in_place(*exec.env)) {
-            bind(argument, *v, exec);
-            continue;
-        }
-        if (auto error = bind_evaluated(call, argument, exec))
-            return Outcome::error(std::move(*error));
-    }
-    return Outcome::ok();
-}
-
-// The definition a call names, looked up when the call runs: a later definition replaces it.
-NodePtr definition_of(const PreparedCall& call, Exec& exec) {
-    auto guard = exec.lock();
-    const Value* table = exec.env->find("__funcs__", FUNCS_HASH, call.table_hint);
-    const Value* found =
-        table && table->is_dict() ? table->dict().find(call.name, call.hash, call.hint) : nullptr;
-    return found && found->is_node() ? found->node() : nullptr;
 }
 
 [[gnu::noinline]] Outcome not_defined(const PreparedCall& call) {
@@ -185,6 +159,42 @@ NodePtr definition_of(const PreparedCall& call, Exec& exec) {
 
 [[gnu::noinline]] Outcome nested_too_deeply() {
     return Outcome::failure(msg::calls_nested_too_deeply(MAX_CALL_DEPTH));
+}
+
+// The definition a call names, looked up when the call runs: a later definition replaces it.
+// Null when there is none. `kept` holds it only when the run's table of called definitions
+// could not.
+const Node* definition_of(const PreparedCall& call, Exec& exec, NodePtr& kept) {
+    const Value* table = exec.env->find("__funcs__", FUNCS_HASH, call.table_hint);
+    const Value* found =
+        table && table->is_dict() ? table->dict().find(call.name, call.hash, call.hint) : nullptr;
+    if (!found || !found->is_node()) return nullptr;
+    const NodePtr& definition = found->node();
+    if (!exec.called.hold(definition)) kept = definition;
+    return definition.get();
+}
+
+// Finds the definition and binds the call's arguments in written order, under one hold of the
+// lock; `callee` is the definition once it is found. Out of line, so that the frame a call keeps
+// while its body runs stays small.
+[[gnu::noinline]] Outcome enter_call(const PreparedCall& call, Exec& exec, const Node*& callee,
+                                     NodePtr& kept) {
+    auto guard = exec.lock();
+    callee = definition_of(call, exec, kept);
+    if (!callee) return not_defined(call);
+    if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
+    if (auto error = undeclared_argument(call, *callee)) return Outcome::error(std::move(*error));
+    for (const auto& argument : call.arguments) {
+        const Value* v = argument.plain ? in_place(*argument.plain, *exec.env)
+                                        : argument.value->in_place(*exec.env);
+        if (v) {
+            bind(argument.parameter, *v, exec);
+            continue;
+        }
+        if (auto error = bind_evaluated(call, argument, exec))
+            return Outcome::error(std::move(*error));
+    }
+    return Outcome::ok();
 }
 
 }  // namespace
@@ -199,13 +209,12 @@ Outcome exec_define(const Node& node, Exec& exec) {
 
 Outcome exec_call(const Node& node, Exec& exec) {
     const auto& call = prepared<PreparedCall>(node, [&] { return prepare_call(node); });
-    NodePtr def = definition_of(call, exec);
-    if (!def) return not_defined(call);
-    if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
     ParameterScope params(exec);
-    if (Outcome bound = bind_arguments(call, *def, exec); !bound.is_ok()) return bound;
+    const Node* callee = nullptr;
+    NodePtr kept;
+    if (Outcome entered = enter_call(call, exec, callee, kept); !entered.is_ok()) return entered;
     ++exec.call_depth;
-    Outcome outcome = _run_nodes(*def->body(), exec);
+    Outcome outcome = _run_nodes(*callee->body(), exec);
     --exec.call_depth;
     return outcome;
 }

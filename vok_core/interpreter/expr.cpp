@@ -316,6 +316,13 @@ EvalResult PreparedExpr::evaluate(const Dict& env) const {
     return vok::evaluate(form_for(env), env);
 }
 
+ExprPtr PreparedExpr::plain_form() const {
+    if (vokif_matters_) return nullptr;
+    ExprPtr form = compile_expr(text_, false);
+    const bool plain = form->kind == Expr::Kind::literal || form->kind == Expr::Kind::variable;
+    return plain ? std::move(form) : nullptr;
+}
+
 const Value* PreparedExpr::in_place_slowly(const Dict& env) const {
     return vok::in_place(form_for(env), env);
 }

@@ -68,6 +68,11 @@ class PreparedExpr {
     // can tell (the condition needs evaluating, or cannot be read). Inline: see decide.h.
     int decide(const Dict& env) const;
     const std::string& text() const { return text_; }
+    // Whether the text reads differently with `import vok-if` on.
+    bool vokif_matters() const { return vokif_matters_; }
+    // A form of its own when the text is a name or a literal that `import vok-if` leaves as it
+    // is, for callers that read such a value often; null for every other text.
+    ExprPtr plain_form() const;
 
   private:
     const Expr& form(bool vokif) const {

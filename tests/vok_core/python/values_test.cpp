@@ -137,6 +137,23 @@ TEST_F(Crossing, EnvironmentBehavesLikeADict) {
     EXPECT_EQ(printed_form(r.env->get("keys")), "['b', 'ver']");
 }
 
+// A body that drops the function table, or replaces its own definition, runs to its end; the
+// next call finds what the table holds then.
+TEST_F(Crossing, FunctionTableChangedWhileACallRuns) {
+    RunResults r =
+        run("/def/(f)\n"
+            "    py env['__funcs__']['g'] = env['__funcs__']['f']\n"
+            "    py del env['__funcs__']\n"
+            "    print(\"still\")\n"
+            "def f\n"
+            "def f");
+    EXPECT_EQ(r.output.size(), 1u);
+    EXPECT_EQ(
+        errors_of(r),
+        "[第 8 行] Entity missing. 实体缺失（找不到这东西）。 找不到自定义函数 'f'（请先 /def/ "
+        "定义它）");
+}
+
 TEST_F(Crossing, StatementReadsAsAttributesAndAsAMapping) {
     EXPECT_EQ(errors_of(run(
                   "py assert stmt.type == 'LIB_NODE' and stmt.line == 3 and stmt['line'] == 3\n"

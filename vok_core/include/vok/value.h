@@ -134,6 +134,11 @@ class Value {
         if (on_heap(kind_)) drop_shared();
     }
 
+    // Becomes the small whole number or the fraction given, as assigning `Value(n)` would,
+    // without making and moving a value: how a counting step writes its result.
+    void set_small(std::int64_t n) { set_inline(Kind::whole, static_cast<std::uint64_t>(n)); }
+    void set_fraction(double d) { set_inline(Kind::fraction, std::bit_cast<std::uint64_t>(d)); }
+
     static Value new_list(List items = {});
     static Value new_dict();
     static Value callable(std::function<Value(std::span<const Value>)> fn);
@@ -212,6 +217,12 @@ class Value {
     }
     void drop_shared() noexcept;
     void drop_list() noexcept;
+    void set_inline(Kind kind, std::uint64_t bits) {
+        if (on_heap(kind_)) drop_shared();  // nothing the new value needs can live in the old
+        kind_ = kind;
+        own_text_ = false;
+        bits_ = bits;
+    }
 
     Kind kind_ = Kind::none;
     bool own_text_ = false;  // a text the core made itself, not const underneath

@@ -1,0 +1,31 @@
+#include "interpreter/flat_comparison.h"
+
+namespace vok {
+
+FlatComparison FlatComparison::of(const Expr& form) {
+    FlatComparison flat;
+    switch (form.kind) {
+        case Expr::Kind::equal:
+        case Expr::Kind::not_equal:
+            if (!SmallOperand::of(*form.parts[0], flat.left_) ||
+                !SmallOperand::of(*form.parts[1], flat.right_))
+                return {};
+            flat.op_ = form.kind == Expr::Kind::equal ? Op::equal : Op::not_equal;
+            return flat;
+        case Expr::Kind::ordering:
+            // The left side of an ordering is always a name; the right one is read first, which
+            // only matters when one of them is missing, and then the expression decides.
+            flat.left_.is_name = true;
+            flat.left_.name = NameRef(form.name);
+            if (!SmallOperand::of(*form.parts[0], flat.right_)) return {};
+            if (form.axis == '>')
+                flat.op_ = form.or_equal ? Op::greater_equal : Op::greater;
+            else
+                flat.op_ = form.or_equal ? Op::less_equal : Op::less;
+            return flat;
+        default:
+            return {};
+    }
+}
+
+}  // namespace vok

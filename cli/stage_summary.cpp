@@ -15,7 +15,12 @@ std::string number_text(double v) {
 }
 
 std::string place(double x, double y) {
-    return "(" + number_text(x) + ", " + number_text(y) + ")";
+    std::string text = "(";
+    text += number_text(x);
+    text += ", ";
+    text += number_text(y);
+    text += ")";
+    return text;
 }
 
 std::string object_line(const StageObject& object) {

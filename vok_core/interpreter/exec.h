@@ -148,11 +148,17 @@ struct Exec {
     MemoryMeter memory;
 };
 
-// The statement's prepared form of type P, made by `make` on first use.
+// The statement's prepared form of type P, made by `make` on first use. Making it stays out of
+// line, so that every later pass reads the form in two instructions where the rule stands.
 template <class P, class Make>
-const P& prepared(const Node& node, Make make) {
-    if (const Prepared* ready = node.prepared()) return static_cast<const P&>(*ready);
+[[gnu::noinline]] const P& prepare_now(const Node& node, Make& make) {
     return static_cast<const P&>(node.publish(make()));
+}
+template <class P, class Make>
+[[gnu::always_inline]] inline const P& prepared(const Node& node, Make make) {
+    if (const Prepared* ready = node.prepared()) [[likely]]
+        return static_cast<const P&>(*ready);
+    return prepare_now<P>(node, make);
 }
 
 // A text error becomes a diagnostic at the statement's line; other outcomes pass unchanged.

@@ -32,7 +32,7 @@ struct PreparedCondition : Prepared {
         if (expr.vokif_matters()) with_vokif = FlatComparison::of(*compile_expr(expr.text(), true));
     }
     // 1 or 0 when the condition holds or not; -1 when it needs evaluating. Lock held.
-    int decide(const Dict& env) const {
+    [[gnu::always_inline]] int decide(const Dict& env) const {
         const FlatComparison& flat = expr.vokif_matters() && vokif_on(env) ? with_vokif : plain;
         const int decided = flat.decide(env);
         return decided >= 0 ? decided : expr.decide(env);

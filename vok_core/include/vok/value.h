@@ -202,7 +202,12 @@ class Value {
     // Moves `other` here by its bytes and leaves it none. Every kind can move so: the shared
     // pointers in the union keep no pointer to where they themselves are stored. The bytes go
     // word by word, as they were written, so that a value made just before moves without the
-    // processor waiting for its stores to land.
+    // processor waiting for its stores to land. An inline value's second word is moved unread
+    // and never read after: GCC's warning that it may be unset is of no consequence.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
     void take(Value& other) noexcept {
         static_assert(sizeof(TextPtr) == 2 * sizeof(std::uint64_t));
         kind_ = other.kind_;
@@ -215,6 +220,9 @@ class Value {
         other.kind_ = Kind::none;
         other.own_text_ = false;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     void drop_shared() noexcept;
     void drop_list() noexcept;
     void set_inline(Kind kind, std::uint64_t bits) {

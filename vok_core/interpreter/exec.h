@@ -54,11 +54,33 @@ class [[nodiscard]] Outcome {
 
 // A parameter a running call bound, with the value it hid; put back when the call ends.
 struct SavedParameter {
-    SavedParameter(const NameRef& p, Value o, bool had)
-        : parameter(&p), old(std::move(o)), had_value(had) {}
-    const NameRef* parameter;  // the call's own, which outlives every run of it
+    const NameRef* parameter = nullptr;  // the call's own, which outlives every run of it
     Value old;
-    bool had_value;
+    bool had_value = false;
+};
+
+// The parameters of every call under way, innermost last, with the values they hid: one stack
+// for the run, kept as a plain array. A call's values are moved back out when it ends, so that
+// dropping its places leaves nothing to destroy, and a call binds without allocating once the
+// stack has grown. Every place past the top holds none.
+class SavedParameters {
+  public:
+    std::size_t size() const { return size_; }
+    SavedParameter& operator[](std::size_t index) { return items_[index]; }
+    // A new place on top, its old value none until the caller moves one in.
+    SavedParameter& push(const NameRef& parameter, bool had_value) {
+        if (size_ == items_.size()) items_.resize(items_.empty() ? 16 : items_.size() * 2);
+        SavedParameter& saved = items_[size_++];
+        saved.parameter = &parameter;
+        saved.had_value = had_value;
+        return saved;
+    }
+    // Drops the places from `base` up, once every value in them was moved out.
+    void drop_to(std::size_t base) { size_ = base; }
+
+  private:
+    std::vector<SavedParameter> items_;
+    std::size_t size_ = 0;
 };
 
 // The definitions a run has called, each held until the run ends. A call then needs no
@@ -115,9 +137,7 @@ struct Exec {
     HostCalls host;
     int call_depth = 0;
     CalledDefinitions called;
-    // The parameters of every call under way, innermost last: one stack for the run, so a
-    // call binds any number of them without allocating once it has grown.
-    std::vector<SavedParameter> saved_parameters{};
+    SavedParameters saved_parameters;
 
     // What every statement asks of the host's controls, read out of them once.
     const std::atomic<bool>& interrupt_flag =

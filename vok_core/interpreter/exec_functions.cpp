@@ -36,9 +36,17 @@ struct PreparedCall : Prepared {
     struct Argument {
         NameRef parameter;
         std::unique_ptr<PreparedExpr> value;
-        // The argument's form when it is a name or a literal that reads the same with or
-        // without `import vok-if`: what nearly every call passes, read without asking the flag.
-        ExprPtr plain;
+        // What nearly every call passes, read without asking `import vok-if` or walking a
+        // form: a name or a literal that reads the same either way.
+        enum class Source : std::uint8_t { evaluated, name, literal } source = Source::evaluated;
+        NameRef name;
+        Value literal;
+        // The value in place, or null when the argument needs evaluating (or names nothing).
+        const Value* in_place(const Dict& env) const {
+            if (source == Source::name) return name.in(env);
+            if (source == Source::literal) return &literal;
+            return value->in_place(env);
+        }
     };
     std::string name;
     std::size_t hash = 0;
@@ -59,9 +67,18 @@ struct PreparedCall : Prepared {
     const Value args = call.get("args");
     if (args.is_dict())
         args.dict().for_each([&](const std::string& param, const Value& text) {
-            auto value = std::make_unique<PreparedExpr>(text_or_empty(text));
-            ExprPtr plain = value->plain_form();
-            p->arguments.push_back({NameRef(param), std::move(value), std::move(plain)});
+            PreparedCall::Argument& argument = p->arguments.emplace_back();
+            argument.parameter = NameRef(param);
+            argument.value = std::make_unique<PreparedExpr>(text_or_empty(text));
+            if (const ExprPtr plain = argument.value->plain_form()) {
+                const bool literal = plain->kind == Expr::Kind::literal;
+                argument.source = literal ? PreparedCall::Argument::Source::literal
+                                          : PreparedCall::Argument::Source::name;
+                if (literal)
+                    argument.literal = plain->value;
+                else
+                    argument.name = NameRef(plain->name);
+            }
         });
     return p;
 }
@@ -76,12 +93,14 @@ struct PreparedCall : Prepared {
     for (std::size_t n = saved.size(); n-- > base;) {
         SavedParameter& s = saved[n];
         const NameRef& p = *s.parameter;
-        if (s.had_value)
+        if (s.had_value) {
             p.entry(env) = std::move(s.old);
-        else
+        } else {
             env.erase(p.text, p.hash, p.hint);
+            const Value dropped = std::move(s.old);  // none: the parameter hid nothing
+        }
     }
-    saved.erase(saved.begin() + static_cast<std::ptrdiff_t>(base), saved.end());
+    saved.drop_to(base);
 }
 
 // The parameters a call binds, put back as they were on every way out of it.
@@ -101,11 +120,29 @@ class ParameterScope {
 
 // Binds one parameter, saving what it hides. Called with the host lock held; `value` is a
 // copy, since binding may move the entries of the environment it came from.
-[[gnu::always_inline]] inline void bind(const NameRef& parameter, Value value, Exec& exec) {
+void bind(const NameRef& parameter, Value value, Exec& exec) {
     bool added = false;
     Value& slot = parameter.entry(*exec.env, added);
-    exec.saved_parameters.emplace_back(parameter, std::move(slot), !added);
+    exec.saved_parameters.push(parameter, !added).old = std::move(slot);
     slot = std::move(value);
+}
+
+// Binds a parameter to a value that stands in the environment or in the call. Making the
+// parameter's entry may move the entries, so the value is found again then; the value may also
+// be the parameter's own (`/k=k`), which is then copied from where it was saved.
+[[gnu::always_inline]] inline bool bind_in_place(const PreparedCall::Argument& argument,
+                                                 const Value* value, Exec& exec) {
+    Dict& env = *exec.env;
+    bool added = false;
+    Value& slot = argument.parameter.entry(env, added);
+    if (added && !(value = argument.in_place(env))) {
+        env.erase(argument.parameter.text, argument.parameter.hash, argument.parameter.hint);
+        return false;
+    }
+    SavedParameter& saved = exec.saved_parameters.push(argument.parameter, !added);
+    saved.old = std::move(slot);
+    slot = value == &slot ? saved.old : *value;
+    return true;
 }
 
 bool has_parameter(const List& params, std::string_view name) {
@@ -185,12 +222,8 @@ const Node* definition_of(const PreparedCall& call, Exec& exec, NodePtr& kept) {
     if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
     if (auto error = undeclared_argument(call, *callee)) return Outcome::error(std::move(*error));
     for (const auto& argument : call.arguments) {
-        const Value* v = argument.plain ? in_place(*argument.plain, *exec.env)
-                                        : argument.value->in_place(*exec.env);
-        if (v) {
-            bind(argument.parameter, *v, exec);
+        if (const Value* v = argument.in_place(*exec.env); v && bind_in_place(argument, v, exec))
             continue;
-        }
         if (auto error = bind_evaluated(call, argument, exec))
             return Outcome::error(std::move(*error));
     }

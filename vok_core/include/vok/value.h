@@ -114,6 +114,12 @@ class Value {
     }
     Value(Value&& other) noexcept { take(other); }
     Value& operator=(const Value& other) {
+        if (!on_heap(kind_) && !on_heap(other.kind_)) {  // a counter's step: no count to touch
+            kind_ = other.kind_;
+            own_text_ = false;
+            bits_ = other.bits_;
+            return *this;
+        }
         if (this != &other) {
             Value copy(other);
             *this = std::move(copy);

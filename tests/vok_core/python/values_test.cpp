@@ -154,6 +154,21 @@ TEST_F(Crossing, FunctionTableChangedWhileACallRuns) {
         "定义它）");
 }
 
+// A library that changes a definition's parameters changes what later calls may pass.
+TEST_F(Crossing, ParametersChangedByALibraryAreCheckedOnTheNextCall) {
+    RunResults r =
+        run("/def/(f)/v/a#print(a)\n"
+            "def f /a=1\n"
+            "py env['__funcs__']['f'].params = ['b']\n"
+            "def f /a=2");
+    ASSERT_EQ(r.output.size(), 1u);
+    EXPECT_EQ(r.output[0].text, "1");
+    EXPECT_EQ(
+        errors_of(r),
+        "[第 6 行] Argument error. 参数错误（给多了或给少了）。 函数 'f' 没有参数 'a'（可用参数: "
+        "['b']）");
+}
+
 TEST_F(Crossing, StatementReadsAsAttributesAndAsAMapping) {
     EXPECT_EQ(errors_of(run(
                   "py assert stmt.type == 'LIB_NODE' and stmt.line == 3 and stmt['line'] == 3\n"

@@ -46,7 +46,9 @@ class PreparedItem {
             fixed_ = Value(s);
         }
     }
-    Value value(const Dict& env) const {
+    Value value(const Dict& env) const { return in_place(env); }
+    // The value where it stands: the variable's entry, or the item's own literal.
+    const Value& in_place(const Dict& env) const {
         if (is_name_)
             if (const Value* v = env.find(name_, hash_, hint_)) return *v;
         return fixed_;
@@ -126,14 +128,13 @@ std::optional<std::string> replace(const PreparedChange& p, Value& v, const Dict
     const long long last = static_cast<long long>(items.size()) - 1;
     if (!p.index.is_small() || p.index.as_small() < 0 || p.index.as_small() > last)
         return msg::list_position_out_of_range(p.name, printed_form(p.index), last);
-    Value item = p.item.value(env);
+    const Value& item = p.item.in_place(env);
     if (item.is_list()) note_list_in_list(v.list_ptr());
-    items[static_cast<std::size_t>(p.index.as_small())] = std::move(item);
+    items[static_cast<std::size_t>(p.index.as_small())] = item;
     return std::nullopt;
 }
 
-std::optional<std::string> change(const Node& node, const PreparedChange& p, Dict& env) {
-    Value* v = env.find(p.name, p.hash, p.hint);
+std::optional<std::string> change(const Node& node, const PreparedChange& p, Value* v, Dict& env) {
     if (!v) return msg::undefined_variable(p.name);
     switch (node.kind()) {
         case StmtKind::STR_UPPER:
@@ -209,7 +210,20 @@ Outcome _exec_str_mutate(const Node& node, Exec& exec) {
     const auto& p =
         prepared<PreparedChange>(node, [&] { return std::make_unique<PreparedChange>(node); });
     auto guard = exec.lock();
-    if (auto error = change(node, p, *exec.env)) return Outcome::error(std::move(*error));
+    Dict& env = *exec.env;
+    Value* v = env.find(p.name, p.hash, p.hint);
+    // Replacing an item in place, the common change, without the general rule's checks.
+    if (node.kind() == StmtKind::STR_SETAT && v && v->is_list() && p.index.is_small()) {
+        List& items = v->list();
+        const std::int64_t at = p.index.as_small();
+        if (at >= 0 && static_cast<std::size_t>(at) < items.size()) {
+            const Value& item = p.item.in_place(env);
+            if (item.is_list()) note_list_in_list(v->list_ptr());
+            items[static_cast<std::size_t>(at)] = item;
+            return Outcome::ok();
+        }
+    }
+    if (auto error = change(node, p, v, env)) return Outcome::error(std::move(*error));
     return Outcome::ok();
 }
 

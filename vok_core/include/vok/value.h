@@ -120,7 +120,7 @@ class Value {
             bits_ = other.bits_;
             return *this;
         }
-        if (this != &other) {
+        if (this != &other && !same_shared(other)) {
             Value copy(other);
             *this = std::move(copy);
         }
@@ -198,6 +198,14 @@ class Value {
 
   private:
     static constexpr bool on_heap(Kind k) { return k >= Kind::big; }
+    // Holds the very object `other` holds: assigning one to the other changes nothing.
+    bool same_shared(const Value& other) const {
+        if (kind_ != other.kind_ || !on_heap(kind_) || own_text_ != other.own_text_) return false;
+        std::uint64_t mine[2], theirs[2];
+        std::memcpy(mine, static_cast<const void*>(&bits_), sizeof mine);
+        std::memcpy(theirs, static_cast<const void*>(&other.bits_), sizeof theirs);
+        return mine[0] == theirs[0] && mine[1] == theirs[1];
+    }
     void expect(Kind k) const {
         if (kind_ != k) wrong_kind();
     }

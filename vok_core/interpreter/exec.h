@@ -66,11 +66,11 @@ struct SavedParameter {
 class SavedParameters {
   public:
     std::size_t size() const { return size_; }
-    SavedParameter& operator[](std::size_t index) { return items_[index]; }
+    SavedParameter& operator[](std::size_t index) { return data_[index]; }
     // A new place on top, its old value none until the caller moves one in.
     SavedParameter& push(const NameRef& parameter, bool had_value) {
-        if (size_ == items_.size()) items_.resize(items_.empty() ? 16 : items_.size() * 2);
-        SavedParameter& saved = items_[size_++];
+        if (size_ == capacity_) grow();
+        SavedParameter& saved = data_[size_++];
         saved.parameter = &parameter;
         saved.had_value = had_value;
         return saved;
@@ -79,8 +79,15 @@ class SavedParameters {
     void drop_to(std::size_t base) { size_ = base; }
 
   private:
+    void grow() {
+        items_.resize(items_.empty() ? 16 : items_.size() * 2);
+        data_ = items_.data();
+        capacity_ = items_.size();
+    }
     std::vector<SavedParameter> items_;
+    SavedParameter* data_ = nullptr;  // items_.data(), read on every bind
     std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 // The definitions a run has called, each held until the run ends. A call then needs no

@@ -123,7 +123,7 @@ class ParameterScope {
 void bind(const NameRef& parameter, Value value, Exec& exec) {
     bool added = false;
     Value& slot = parameter.entry(*exec.env, added);
-    exec.saved_parameters.push(parameter, !added).old = std::move(slot);
+    exec.saved_parameters.push(parameter, !added).old.move_in(slot);
     slot = std::move(value);
 }
 
@@ -140,8 +140,8 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
         return false;
     }
     SavedParameter& saved = exec.saved_parameters.push(argument.parameter, !added);
-    saved.old = std::move(slot);
-    slot = value == &slot ? saved.old : *value;
+    saved.old.move_in(slot);  // a new place holds none, and so does the slot after
+    slot.copy_in(value == &slot ? saved.old : *value);
     return true;
 }
 

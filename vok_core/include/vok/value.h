@@ -140,6 +140,18 @@ class Value {
         if (on_heap(kind_)) drop_shared();
     }
 
+    // Moves or copies a value into this one, which must hold none (a place just emptied): an
+    // assignment without the checks that the value it replaces calls for.
+    void move_in(Value& other) noexcept { take(other); }
+    void copy_in(const Value& other) {
+        kind_ = other.kind_;
+        own_text_ = other.own_text_;
+        if (on_heap(kind_))
+            copy_shared(other);
+        else
+            bits_ = other.bits_;
+    }
+
     // Becomes the small whole number or the fraction given, as assigning `Value(n)` would,
     // without making and moving a value: how a counting step writes its result.
     void set_small(std::int64_t n) { set_inline(Kind::whole, static_cast<std::uint64_t>(n)); }

@@ -214,6 +214,7 @@ void restore_stdout(int saved) {
 }
 
 void print_run_json(RunResults& results) {
+    keep_output();  // a long object may wait in the buffer for a slow reader
     const bool complete = write_run_json(results, std::cout);
     std::cout << '\n';
     if (!complete) std::cerr << "vok: 内存不足：舞台太大，JSON 里只写出了一部分按钮、移动或弹窗\n";
@@ -232,7 +233,6 @@ std::vector<std::filesystem::path> program_folders(const std::string& file) {
 int run_command(const Options& options, const std::string& source) {
     RunControl control;
     control.library_folders = program_folders(options.file);
-    start_output_keeper();
     control.interrupt = &install_interrupt_handler();
     control.sleep = terminal_sleep(*control.interrupt);
     control.keep_output = options.json;  // the terminal shows each line as it is printed

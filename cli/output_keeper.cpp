@@ -141,10 +141,8 @@ std::string reason(int error) {
     }
 }
 
-}  // namespace
-
-void start_output_keeper() {
-    if (keeper_running || sem_init(&wake, 0, 0) != 0) return;
+void start_keeper() {
+    if (sem_init(&wake, 0, 0) != 0) return;
     install(SIGALRM, on_alarm);
     if (!start_thread_without_interrupts()) return;
     keeper_running = true;
@@ -152,7 +150,15 @@ void start_output_keeper() {
     install(SIGHUP, on_end_signal);
 }
 
+}  // namespace
+
+void keep_output() {
+    static pthread_once_t started = PTHREAD_ONCE_INIT;
+    pthread_once(&started, start_keeper);
+}
+
 void restore_terminal_on_forced_end(const termios* mode) {
+    if (mode) keep_output();
     terminal_mode = mode;
 }
 
@@ -171,6 +177,7 @@ void flush_output() {
 }
 
 void write_line(std::string_view text, bool flush_now) {
+    if (!flush_now) keep_output();  // before the line can wait in the buffer
     flockfile(stdout);
     const bool written = fwrite_unlocked(text.data(), 1, text.size(), stdout) == text.size() &&
                          fputc_unlocked('\n', stdout) != EOF;

@@ -40,6 +40,9 @@ class MemoryMeter {
         if (pending_ >= step_) check(bytes, what);
     }
     std::size_t budget() const { return budget_; }
+    // Leaves out of the run's growth what the process took for itself meanwhile: a library that
+    // the run happened to be the first to need.
+    void leave_out(std::size_t bytes) { baseline_ += bytes; }
 
   private:
     void check(std::size_t bytes, Growth what);

@@ -1,7 +1,5 @@
 #include "vok/printing.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "model/bigint.h"
 #include "model/memory_meter.h"
 #include "model/text.h"
+#include "model/unicode.h"
 
 namespace vok {
 
@@ -103,7 +102,7 @@ void append_fraction(std::string& out, double value) {
 // unassigned character, and no separator other than the plain space.
 bool is_printable(char32_t cp) {
     if (cp < 0x80) return cp >= 0x20 && cp < 0x7F;
-    switch (u_charType(static_cast<UChar32>(cp))) {
+    switch (unicode::category(cp)) {
         case U_CONTROL_CHAR:
         case U_FORMAT_CHAR:
         case U_SURROGATE:

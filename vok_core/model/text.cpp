@@ -1,6 +1,6 @@
 #include "model/text.h"
 
-#include <unicode/uchar.h>
+#include "model/unicode.h"
 
 namespace vok::text {
 
@@ -132,24 +132,23 @@ std::string to_valid_utf8(std::string_view s) {
 
 bool is_space(char32_t cp) {
     if (cp < 0x80) return cp == ' ' || (cp >= 0x09 && cp <= 0x0D) || (cp >= 0x1C && cp <= 0x1F);
-    return u_isUWhiteSpace(static_cast<UChar32>(cp));
+    return unicode::is_white_space(cp);
 }
 
 int digit_value(char32_t cp) {
     if (cp >= '0' && cp <= '9') return static_cast<int>(cp - '0');
     if (cp < 0x80) return -1;
-    if (u_charType(static_cast<UChar32>(cp)) != U_DECIMAL_DIGIT_NUMBER) return -1;
-    return u_charDigitValue(static_cast<UChar32>(cp));
+    return unicode::decimal_digit(cp);
 }
 
 bool is_identifier_start(char32_t cp) {
     if (cp < 0x80) return cp == '_' || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
-    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_START);
+    return unicode::starts_identifier(cp);
 }
 
 bool is_identifier_continue(char32_t cp) {
     if (cp < 0x80) return is_identifier_start(cp) || (cp >= '0' && cp <= '9');
-    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_CONTINUE);
+    return unicode::continues_identifier(cp);
 }
 
 bool is_identifier(std::string_view s) {

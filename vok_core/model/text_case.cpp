@@ -1,9 +1,6 @@
 // Upper and lower case of texts: ICU's full mappings in the root locale ("straße" → "STRASSE").
-#include <unicode/bytestream.h>
-#include <unicode/casemap.h>
-#include <unicode/uchar.h>
-
 #include "model/text.h"
+#include "model/unicode.h"
 
 namespace vok::text {
 
@@ -34,18 +31,7 @@ bool caseless_block(char32_t cp) {
 
 bool changes(char32_t cp, bool upper) {
     if (caseless_block(cp)) return false;
-    return u_hasBinaryProperty(static_cast<UChar32>(cp), upper ? UCHAR_CHANGES_WHEN_UPPERCASED
-                                                               : UCHAR_CHANGES_WHEN_LOWERCASED);
-}
-
-void icu_case(std::string& out, std::string_view s, bool upper) {
-    UErrorCode error = U_ZERO_ERROR;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
-    const icu::StringPiece piece(s.data(), static_cast<int32_t>(s.size()));
-    if (upper)
-        icu::CaseMap::utf8ToUpper("", 0, piece, sink, nullptr, error);
-    else
-        icu::CaseMap::utf8ToLower("", 0, piece, sink, nullptr, error);
+    return unicode::changes_case(cp, upper);
 }
 
 // The end of the run of characters from `pos` on that the case mapping changes.
@@ -68,7 +54,7 @@ std::string change_case(std::string_view s, bool upper) {
     std::string out;
     out.reserve(s.size());
     if (!upper && s.find(CAPITAL_SIGMA) != std::string_view::npos) {
-        icu_case(out, s, upper);
+        unicode::append_case(out, s, upper);
         return out;
     }
     for (std::size_t pos = 0; pos < s.size();) {
@@ -82,7 +68,7 @@ std::string change_case(std::string_view s, bool upper) {
             continue;
         }
         pos = end_of_changing_run(s, pos, upper);
-        icu_case(out, s.substr(start, pos - start), upper);
+        unicode::append_case(out, s.substr(start, pos - start), upper);
     }
     return out;
 }

@@ -1,9 +1,13 @@
-// Counting, indexing and case changes of UTF-8 texts.
+// Counting, indexing, classes and case changes of UTF-8 texts.
 #include <gtest/gtest.h>
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
+#include <unicode/uchar.h>
+
+#include <cstdint>
 
 #include "model/text.h"
+#include "model/unicode.h"
 
 namespace vok::text {
 namespace {
@@ -36,6 +40,29 @@ TEST(Text, CaseChangesMatchWholeTextMapping) {
     }
     // A capital sigma lower-cases by the letters around it.
     EXPECT_EQ(change_case("ΟΔΟΣ ΣΑΣ", false), "οδος σας");
+}
+
+// Whether the core asked ICU or knew the answer without it (the common Chinese characters),
+// every character beyond ASCII is classed as ICU classes it.
+TEST(Text, CharacterClassesAreIcus) {
+    const auto has = [](char32_t cp, UProperty property) {
+        return u_hasBinaryProperty(static_cast<UChar32>(cp), property) != 0;
+    };
+    for (std::uint32_t code = 0x80; code <= 0x10FFFF; ++code) {
+        const auto cp = static_cast<char32_t>(code);
+        const auto c = static_cast<UChar32>(code);
+        const auto type = static_cast<UCharCategory>(u_charType(c));
+        ASSERT_EQ(unicode::category(cp), type) << std::hex << code;
+        ASSERT_EQ(is_space(cp), u_isUWhiteSpace(c) != 0) << std::hex << code;
+        ASSERT_EQ(digit_value(cp), type == U_DECIMAL_DIGIT_NUMBER ? u_charDigitValue(c) : -1)
+            << std::hex << code;
+        ASSERT_EQ(is_identifier_start(cp), has(cp, UCHAR_XID_START)) << std::hex << code;
+        ASSERT_EQ(is_identifier_continue(cp), has(cp, UCHAR_XID_CONTINUE)) << std::hex << code;
+        ASSERT_EQ(unicode::changes_case(cp, true), has(cp, UCHAR_CHANGES_WHEN_UPPERCASED))
+            << std::hex << code;
+        ASSERT_EQ(unicode::changes_case(cp, false), has(cp, UCHAR_CHANGES_WHEN_LOWERCASED))
+            << std::hex << code;
+    }
 }
 
 TEST(Text, CodePointsAreCountedAndFound) {

@@ -23,6 +23,11 @@ struct InlineResult {
 InlineResult _parse_inline_stmt(std::string_view text, int line, bool sm_imported,
                                 const ImportedLibs& imported_libs);
 
+// The same; without `explain`, a text that no form reads gets no message either, for a caller
+// that only asks whether the text is a statement.
+InlineResult parse_inline_piece(std::string_view text, int line, bool sm_imported,
+                                const ImportedLibs& imported_libs, bool explain);
+
 // Splits at every `#`, also inside quotes.
 std::vector<std::string_view> split_hashes(std::string_view text);
 

@@ -94,7 +94,8 @@ NodePtr parse_joined_line(std::string_view text, int line, const ParseState& sta
     auto list = new_node_list();
     for (std::string_view piece : split_hashes(text)) {
         if (text::strip(piece).empty()) continue;
-        InlineResult r = _parse_inline_stmt(piece, line, state.flags.sm, state.imported_libs);
+        InlineResult r = parse_inline_piece(piece, line, state.flags.sm, state.imported_libs,
+                                            /*explain=*/false);
         if (!r.node || r.message) return nullptr;
         list->push_back(std::move(r.node));
     }

@@ -26,16 +26,9 @@ InlineResult from_row(RowResult r) {
 // A `#`-joined text whose pieces all parse: one statement, or a MULTI of them.
 std::optional<InlineResult> joined(std::string_view text, int line, bool sm_imported,
                                    const ImportedLibs& libs) {
-    auto list = new_node_list();
-    for (std::string_view piece : split_hashes(text)) {
-        if (text::strip(piece).empty()) continue;
-        InlineResult r = parse_inline_piece(piece, line, sm_imported, libs, /*explain=*/false);
-        if (!r.node) return std::nullopt;
-        list->push_back(std::move(r.node));
-    }
-    if (list->empty()) return std::nullopt;
-    if (list->size() == 1) return InlineResult{list->front(), std::nullopt};
-    return InlineResult{Node::make(StmtKind::MULTI, line, {{"body", Value(list)}}), std::nullopt};
+    NodePtr node = parse_joined_pieces(text, line, sm_imported, libs);
+    if (!node) return std::nullopt;
+    return InlineResult{std::move(node), std::nullopt};
 }
 
 struct InlineContext {
@@ -197,15 +190,20 @@ InlineResult parse_forms(std::string_view s, const InlineContext& at, bool expla
 
 }  // namespace
 
-std::vector<std::string_view> split_hashes(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find('#', start);
-        pieces.push_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
-        if (at == std::string_view::npos) return pieces;
-        start = at + 1;
+NodePtr parse_joined_pieces(std::string_view text, int line, bool sm_imported,
+                            const ImportedLibs& imported_libs) {
+    NodeList pieces;  // a list of its own only when there are two or more
+    for (std::string_view piece : HashPieces(text)) {
+        if (text::strip(piece).empty()) continue;
+        InlineResult r =
+            parse_inline_piece(piece, line, sm_imported, imported_libs, /*explain=*/false);
+        if (!r.node) return nullptr;
+        pieces.push_back(std::move(r.node));
     }
+    if (pieces.empty()) return nullptr;
+    if (pieces.size() == 1) return std::move(pieces.front());
+    return Node::make(StmtKind::MULTI, line,
+                      {{"body", Value(std::make_shared<NodeList>(std::move(pieces)))}});
 }
 
 InlineResult parse_inline_piece(std::string_view text, int line, bool sm_imported,

@@ -116,17 +116,7 @@ int indentation(std::string_view raw) {
 // A line whose `#`-separated pieces all parse. A line with a piece that does not parse goes to
 // the dispatch whole, so a `#` inside a quoted text still reads.
 NodePtr parse_joined_line(std::string_view text, int line, const ParseState& state) {
-    auto list = new_node_list();
-    for (std::string_view piece : split_hashes(text)) {
-        if (text::strip(piece).empty()) continue;
-        InlineResult r = parse_inline_piece(piece, line, state.flags.sm, state.imported_libs,
-                                            /*explain=*/false);
-        if (!r.node || r.message) return nullptr;
-        list->push_back(std::move(r.node));
-    }
-    if (list->empty()) return nullptr;
-    if (list->size() == 1) return list->front();
-    return Node::make(StmtKind::MULTI, line, {{"body", Value(list)}});
+    return parse_joined_pieces(text, line, state.flags.sm, state.imported_libs);
 }
 
 void read_line(std::size_t index, ParseState& state) {

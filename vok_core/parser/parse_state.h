@@ -33,11 +33,17 @@ struct SourceLine {
 // A line that produced a statement or a diagnostic.
 struct LineEntry {
     LineEntry(int indent, NodePtr node, int line)
-        : node(std::move(node)), indent(indent), line(line) {}
+        : node(std::move(node)),
+          indent(indent),
+          line(line),
+          kind(this->node ? this->node->kind() : StmtKind::library) {}
 
     NodePtr node;  // null for a faulty or unrecognised line
     int indent;
     int line;
+    // The statement's kind, read once while the statement is at hand: the stages after the
+    // line loop walk the entries several times and mostly need only this.
+    StmtKind kind;
 };
 
 struct ImportFlags {

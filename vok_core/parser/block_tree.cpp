@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "model/messages.h"
+#include "parser/statement.h"
 #include "vok/printing.h"
 
 namespace vok {
@@ -50,7 +51,7 @@ void index_buttons(const NodeList& list, std::unordered_map<std::string, Node*>&
 }
 
 struct HideOrderWalk {
-    const LinesOfNames& button_lines;
+    const NameTables& names;
     std::vector<Diagnostic>& faults;
 
     // Click handlers are not entered: their hide and show statements run only after a click,
@@ -80,10 +81,10 @@ struct HideOrderWalk {
 
     void check(const Node& node, const std::unordered_set<std::string>& declared) {
         const std::string target = field_text(node, "target");
-        auto it = button_lines.find(target);
-        if (it == button_lines.end() || declared.contains(target)) return;
+        const int line = names.button_line(target);
+        if (!line || declared.contains(target)) return;
         faults.push_back({node.line(), msg::used_before_declaration(node.kind() == StmtKind::HIDE,
-                                                                    target, it->second)});
+                                                                    target, line)});
     }
 };
 
@@ -95,39 +96,37 @@ std::string field_text(const Node& node, std::string_view field) {
     return v->is_text() ? v->text() : printed_form(*v);
 }
 
+std::string printed_name(const Node& node) {
+    const Value* v = node.fields().find(field::NAME.text, field::NAME.hash);
+    if (!v || v->is_none()) return {};
+    return v->is_text() ? v->text() : printed_form(*v);
+}
+
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
                  std::vector<Diagnostic>& faults) {
-    std::unordered_set<std::string> conflicted;
-    // The line a name was first declared on in `table`, or 0 when it was not declared there.
-    const auto line_in = [](const LinesOfNames& table, const std::string& name) {
-        const auto it = table.find(name);
-        return it == table.end() ? 0 : it->second;
-    };
     for (const LineEntry& entry : flat) {
         if (!entry.node) continue;
-        const StmtKind kind = entry.node->kind();
-        if (kind == StmtKind::BUTTON || kind == StmtKind::ITEM) {
-            std::string name = printed_name(*entry.node);
-            if (const int first = line_in(names.buttons, name);
-                first && !conflicted.contains(name)) {
-                faults.push_back({entry.line, msg::duplicate_button(name, first)});
-                conflicted.insert(std::move(name));
+        const bool button = entry.kind == StmtKind::BUTTON || entry.kind == StmtKind::ITEM;
+        if (!button && entry.kind != StmtKind::ASSIGN) continue;
+        auto& [name, lines] = *names.lines.try_emplace(printed_name(*entry.node)).first;
+        if (button) {
+            if (lines.button && !lines.conflicted) {
+                faults.push_back({entry.line, msg::duplicate_button(name, lines.button)});
+                lines.conflicted = true;
                 continue;
             }
-            if (const int first = line_in(names.variables, name);
-                first && !conflicted.contains(name)) {
-                faults.push_back({entry.line, msg::button_named_like_variable(name, first)});
-                conflicted.insert(name);
+            if (lines.variable && !lines.conflicted) {
+                faults.push_back(
+                    {entry.line, msg::button_named_like_variable(name, lines.variable)});
+                lines.conflicted = true;
             }
-            names.buttons.try_emplace(std::move(name), entry.line);
-        } else if (kind == StmtKind::ASSIGN) {
-            std::string name = printed_name(*entry.node);
-            if (const int first = line_in(names.buttons, name);
-                first && !conflicted.contains(name)) {
-                faults.push_back({entry.line, msg::variable_named_like_button(name, first)});
-                conflicted.insert(name);
+            if (!lines.button) lines.button = entry.line;
+        } else {
+            if (lines.button && !lines.conflicted) {
+                faults.push_back({entry.line, msg::variable_named_like_button(name, lines.button)});
+                lines.conflicted = true;
             }
-            names.variables.try_emplace(std::move(name), entry.line);
+            if (!lines.variable) lines.variable = entry.line;
         }
     }
 }
@@ -136,10 +135,10 @@ void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTable
                              std::vector<Diagnostic>& faults) {
     for (const LineEntry& entry : flat) {
         if (!entry.node) continue;
-        const StmtKind kind = entry.node->kind();
+        const StmtKind kind = entry.kind;
         if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
         const std::string target = field_text(*entry.node, "target");
-        if (names.buttons.contains(target)) continue;
+        if (names.button_line(target)) continue;
         faults.push_back({entry.line, kind == StmtKind::HIDE ? msg::hide_undeclared(target)
                                                              : msg::show_undeclared(target)});
     }
@@ -151,7 +150,7 @@ ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& 
     std::vector<Diagnostic> faults;
     NodeListPtr tree = build_tree(flat, faults);
     bind_touch_handlers(flat, *tree, faults);
-    _check_hide_order(*tree, names.buttons, faults);
+    _check_hide_order(*tree, names, faults);
     if (!faults.empty()) return sorted_failure(std::move(faults));
     return {std::move(tree), {}};
 }
@@ -167,9 +166,9 @@ std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat) {
     for (std::size_t i = 0; i + 1 < flat.size(); ++i) {
         const LineEntry& head = flat[i];
         const LineEntry& next = flat[i + 1];
-        if (!is_block_head(head.node->kind()) || is_block_head(next.node->kind())) continue;
+        if (!is_block_head(head.kind) || is_block_head(next.kind)) continue;
         if (next.indent > head.indent) continue;
-        faults.push_back({next.line, head.node->kind() == StmtKind::ELSE
+        faults.push_back({next.line, head.kind == StmtKind::ELSE
                                          ? msg::indent_after_else(next.line)
                                          : msg::indent_after_head(next.line)});
     }
@@ -184,7 +183,7 @@ NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnosti
             stack.pop_back();
         NodeList& parent = *stack.back().list;
         Node& node = *entry.node;
-        switch (node.kind()) {
+        switch (entry.kind) {
             case StmtKind::ELSE:
                 attach_else(entry, stack, faults);
                 break;
@@ -213,7 +212,7 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
     // Indexed once, on the first touch line: each line then finds its target in one step.
     std::optional<std::unordered_map<std::string, Node*>> buttons;
     for (const LineEntry& entry : flat) {
-        if (entry.node->kind() != StmtKind::TOUCH) continue;
+        if (entry.kind != StmtKind::TOUCH) continue;
         if (!buttons) index_buttons(tree, buttons.emplace());
         const std::string target = field_text(*entry.node, "target");
         const auto found = buttons->find(target);
@@ -225,10 +224,10 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
     }
 }
 
-void _check_hide_order(const NodeList& tree, const LinesOfNames& button_lines,
+void _check_hide_order(const NodeList& tree, const NameTables& names,
                        std::vector<Diagnostic>& faults) {
     std::unordered_set<std::string> declared;
-    HideOrderWalk{button_lines, faults}.walk(tree, declared);
+    HideOrderWalk{names, faults}.walk(tree, declared);
 }
 
 }  // namespace vok

@@ -15,20 +15,28 @@
 
 namespace vok {
 
-// Name → line of its first declaration or assignment, as the name checks found them.
-// The line each name was first declared on.
-using LinesOfNames = std::unordered_map<std::string, int>;
+// The lines a name was first declared on as a button or item and first assigned on as a
+// variable (0: never), as the name checks found them.
+struct NameLines {
+    int button = 0;
+    int variable = 0;
+    bool conflicted = false;  // a clash was reported for the name, which is not reported again
+};
 
+// Every name the checks met, once, with its lines.
 struct NameTables {
-    LinesOfNames buttons;
-    LinesOfNames variables;
+    std::unordered_map<std::string, NameLines> lines;
+
+    // The line a button or item of this name was first declared on, or 0.
+    int button_line(const std::string& name) const {
+        const auto found = lines.find(name);
+        return found == lines.end() ? 0 : found->second.button;
+    }
 };
 
 // A text field of a statement (empty when absent).
 std::string field_text(const Node& node, std::string_view field);
-inline std::string printed_name(const Node& node) {
-    return field_text(node, "name");
-}
+std::string printed_name(const Node& node);
 
 // The end of the line stage. A name belongs to buttons and items or to variables, not
 // to both, and to one button; each clash is reported once, at its first line. Fills `names`.
@@ -52,7 +60,7 @@ std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);
 NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults);
 void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
                          std::vector<Diagnostic>& faults);
-void _check_hide_order(const NodeList& tree, const LinesOfNames& button_lines,
+void _check_hide_order(const NodeList& tree, const NameTables& names,
                        std::vector<Diagnostic>& faults);
 
 }  // namespace vok

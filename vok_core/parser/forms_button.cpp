@@ -1,12 +1,15 @@
 #include "parser/forms_button.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "model/bigint.h"
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
 #include "parser/numbers.h"
+#include "parser/plain_text.h"
 #include "vok/model.h"
 
 namespace vok {
@@ -200,17 +203,39 @@ std::optional<std::string> _unquote(std::string_view text) {
     return std::string(s);
 }
 
-BotLine _parse_bot_line(std::string_view text) {
+namespace {
+
+// The name and the rest of a `/bot/NAME/txt/…` or `/p/NAME/txt/…` head, as the head patterns
+// read them; a plain line by hand.
+std::optional<std::pair<std::string_view, std::string_view>> head(std::string_view text,
+                                                                  std::string_view mark,
+                                                                  const Regex& re) {
+    if (is_plain(text)) {
+        PlainCursor at(text);
+        if (!at.take(mark)) return std::nullopt;
+        const std::string_view name = at.name();
+        if (name.empty() || !at.take("/txt/")) return std::nullopt;
+        return std::pair{name, at.rest()};
+    }
     Match m;
+    if (!re.match(text, m)) return std::nullopt;
+    return std::pair{m[1], m[2]};
+}
+
+}  // namespace
+
+BotLine _parse_bot_line(std::string_view text) {
     bool item = false;
-    if (!BOT_HEAD_RE().match(text, m)) {
-        if (!P_HEAD_RE().match(text, m)) return faulty_head(text);
+    auto found = head(text, "/bot/", BOT_HEAD_RE());
+    if (!found) {
+        found = head(text, "/p/", P_HEAD_RE());
+        if (!found) return faulty_head(text);
         item = true;
     }
     Dict fields = BUTTON_DEFAULTS();
-    fields.set("name", m[1]);
+    fields.set("name", found->first);
     fields.set("clickable", !item);
-    if (auto message = read_segments(m[2], fields)) return fault(std::move(*message));
+    if (auto message = read_segments(found->second, fields)) return fault(std::move(*message));
     return {std::move(fields), std::nullopt};
 }
 

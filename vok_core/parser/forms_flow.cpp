@@ -1,74 +1,159 @@
 #include "parser/forms_flow.h"
 
+#include <optional>
+
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
 #include "parser/forms_print.h"
 #include "parser/numbers.h"
+#include "parser/plain_text.h"
+#include "parser/statement.h"
 #include "vok/model.h"
 
 namespace vok {
 
-RowResult parse_count_loop(std::string_view text, int line) {
-    if (!text.starts_with("for")) return RowResult::pass();
-    static const Regex re("^for\\s*\\(\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*\\)\\s*+:?\\s*+$");
-    Match m;
-    if (!re.match(text, m)) return RowResult::pass();
-    const std::string_view target = m[1];
-    const bool digits = !is_name(target);
-    return RowResult::ok(Node::make(StmtKind::FOR_N, line,
-                                    {{"count", digits ? whole_from_digits(target) : Value()},
-                                     {"count_ref", digits ? Value() : Value(target)}}));
-}
-
 namespace {
+
+// What `^for\s*\(\s*(\d+|NAME)\s*\)\s*+:?\s*+$` reads as its group; a plain line is read by
+// hand.
+std::optional<std::string_view> count_loop_target(std::string_view text) {
+    static const Regex re("^for\\s*\\(\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*\\)\\s*+:?\\s*+$");
+    if (is_plain(text)) {
+        PlainCursor at(text);
+        if (!at.take("for")) return std::nullopt;
+        at.spaces();
+        if (!at.take('(')) return std::nullopt;
+        at.spaces();
+        std::string_view target = at.digits();
+        if (target.empty()) target = at.name();
+        if (target.empty()) return std::nullopt;
+        at.spaces();
+        if (!at.take(')')) return std::nullopt;
+        at.spaces();
+        at.take(':');
+        at.spaces();
+        if (!at.done()) return std::nullopt;
+        return target;
+    }
+    Match m;
+    if (!re.match(text, m)) return std::nullopt;
+    return m[1];
+}
 
 // Whether the line's last `:` ends it, but for white space, as a head of `(.+):\s*$` needs.
 // Without it such a pattern reads the whole line again for each blank after its keyword.
 bool ends_in_colon(std::string_view text) {
     static const Regex tail_re("^:\\s*+\\z");
     const std::size_t colon = text.rfind(':');
-    return colon != std::string_view::npos && tail_re.match(text.substr(colon));
+    if (colon == std::string_view::npos) return false;
+    const std::string_view tail = text.substr(colon);
+    if (is_plain(tail)) return tail.find_first_not_of(' ', 1) == std::string_view::npos;
+    return tail_re.match(tail);
+}
+
+// What `^KEYWORD\s+(.+):\s*$` (`re`) reads as its group from a line that ends in its last
+// colon. A plain line is read by hand, but for a group that would be empty after the spaces,
+// of which the pattern gives the last one to `.+`.
+std::optional<std::string_view> head_group(std::string_view text, std::string_view keyword,
+                                           const Regex& re) {
+    if (is_plain(text)) {
+        PlainCursor at(text);
+        if (!at.take(keyword) || at.spaces() == 0) return std::nullopt;
+        const std::size_t colon = text.rfind(':');
+        if (colon != std::string_view::npos && colon > at.at())
+            return text.substr(at.at(), colon - at.at());
+    }
+    Match m;
+    if (!re.match(text, m)) return std::nullopt;
+    return m[1];
+}
+
+// `^\d+$`.
+bool all_digits(std::string_view text) {
+    static const Regex digits_re("^\\d+$");
+    if (is_plain(text)) {
+        PlainCursor at(text);
+        return !at.digits().empty() && at.done();
+    }
+    return digits_re.match(text);
 }
 
 }  // namespace
 
+RowResult parse_count_loop(std::string_view text, int line) {
+    if (!text.starts_with("for")) return RowResult::pass();
+    const auto target = count_loop_target(text);
+    if (!target) return RowResult::pass();
+    const bool digits = !is_name(*target);
+    return RowResult::ok(make_statement(
+        StmtKind::FOR_N, line, {field::COUNT, digits ? whole_from_digits(*target) : Value()},
+        {field::COUNT_REF, digits ? Value() : Value(*target)}));
+}
+
 RowResult parse_until_loop(std::string_view text, int line) {
     if (!text.starts_with("for")) return RowResult::pass();
     static const Regex re("^for\\s+(.+):\\s*$");
-    static const Regex digits_re("^\\d+$");
-    Match m;
-    if (!ends_in_colon(text) || !re.match(text, m)) return RowResult::pass();
-    const std::string_view stripped = text::strip(m[1]);
-    if (digits_re.match(stripped))
+    if (!ends_in_colon(text)) return RowResult::pass();
+    const auto condition = head_group(text, "for", re);
+    if (!condition) return RowResult::pass();
+    const std::string_view stripped = text::strip(*condition);
+    if (all_digits(stripped))
         return RowResult::fault(msg::count_loop_without_parentheses(text, stripped));
-    return RowResult::ok(Node::make(StmtKind::FOR_C, line, {{"condition", Value(m[1])}}));
+    return RowResult::ok(
+        make_statement(StmtKind::FOR_C, line, {field::CONDITION, Value(*condition)}));
 }
 
 RowResult parse_if(std::string_view text, int line) {
     if (!text.starts_with("if")) return RowResult::pass();
     static const Regex re("^if\\s+(.+):\\s*$");
-    Match m;
-    if (!ends_in_colon(text) || !re.match(text, m)) return RowResult::pass();
-    return RowResult::ok(Node::make(StmtKind::IF, line, {{"condition", Value(m[1])}}));
+    if (!ends_in_colon(text)) return RowResult::pass();
+    const auto condition = head_group(text, "if", re);
+    if (!condition) return RowResult::pass();
+    return RowResult::ok(make_statement(StmtKind::IF, line, {field::CONDITION, Value(*condition)}));
 }
 
-RowResult parse_assignment(std::string_view text, int line, bool split_concat) {
+namespace {
+
+struct AssignmentParts {
+    std::string_view name, value;
+};
+
+// What `^(NAME)\s*=\s*(.+)$` reads. A plain line is read by hand, but for a value of spaces
+// alone, of which the pattern gives the last one to `.+`.
+std::optional<AssignmentParts> assignment_parts(std::string_view text) {
     static const Regex re("^(" VOK_NAME_PATTERN ")\\s*=\\s*(.+)$");
+    if (is_plain(text)) {
+        PlainCursor at(text);
+        const std::string_view name = at.name();
+        if (name.empty()) return std::nullopt;
+        at.spaces();
+        if (!at.take('=')) return std::nullopt;
+        at.spaces();
+        if (!at.done()) return AssignmentParts{name, at.rest()};
+    }
     Match m;
-    if (!re.match(text, m)) return RowResult::pass();
-    const std::string_view name = m[1];
+    if (!re.match(text, m)) return std::nullopt;
+    return AssignmentParts{m[1], m[2]};
+}
+
+}  // namespace
+
+RowResult parse_assignment(std::string_view text, int line, bool split_concat) {
+    const auto parts = assignment_parts(text);
+    if (!parts) return RowResult::pass();
+    const std::string_view name = parts->name;
     if (auto reserved = _name_reserved(name))
         return RowResult::fault(msg::reserved_name(*reserved));
-    const std::string_view value = text::strip(m[2]);
+    const std::string_view value = text::strip(parts->value);
     if (split_concat) {
         if (auto parts = _parse_concat_parts(value))
-            return RowResult::ok(Node::make(
-                StmtKind::ASSIGN, line,
-                {{"name", Value(name)}, {"value", Value()}, {"concat", std::move(*parts)}}));
+            return RowResult::ok(make_statement(StmtKind::ASSIGN, line, {field::NAME, Value(name)},
+                                                {field::VALUE, Value()},
+                                                {field::CONCAT, std::move(*parts)}));
     }
-    return RowResult::ok(
-        Node::make(StmtKind::ASSIGN, line, {{"name", Value(name)}, {"value", Value(value)}}));
+    return RowResult::ok(make_statement(StmtKind::ASSIGN, line, {field::NAME, Value(name)},
+                                        {field::VALUE, Value(value)}));
 }
 
 RowResult parse_count_loop_line(const LineInput& in, ParseState&) {

@@ -1,5 +1,7 @@
 #include "parser/forms_function.h"
 
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "model/messages.h"
@@ -7,6 +9,8 @@
 #include "model/text.h"
 #include "parser/inline_stmt.h"
 #include "parser/numbers.h"
+#include "parser/plain_text.h"
+#include "parser/statement.h"
 #include "vok/model.h"
 
 namespace vok {
@@ -49,15 +53,92 @@ std::string_view body_line_text(std::string_view raw) {
     return text::strip(t.substr(0, open));
 }
 
+// The name and the rest of a definition head, as DEF_RE reads them; a plain line by hand.
+std::optional<std::pair<std::string_view, std::string_view>> definition_head(
+    std::string_view text) {
+    if (is_plain(text)) {
+        PlainCursor at(text);
+        if (!at.take("/def/")) return std::nullopt;
+        at.spaces();
+        if (!at.take('(')) return std::nullopt;
+        at.spaces();
+        const std::string_view name = at.name();
+        if (name.empty()) return std::nullopt;
+        at.spaces();
+        if (!at.take(')')) return std::nullopt;
+        at.spaces();
+        at.take(':');
+        at.spaces();
+        return std::pair{name, at.rest()};
+    }
+    Match m;
+    if (!DEF_RE().match(text, m)) return std::nullopt;
+    return std::pair{m[1], m[2]};
+}
+
+// The name of the `/v/name` at the front of `rest`, as DEF_PARAM_RE reads it.
+std::optional<std::string_view> parameter_at(std::string_view rest, bool plain) {
+    if (plain) {
+        PlainCursor at(rest);
+        if (!at.take("/v/")) return std::nullopt;
+        const std::string_view name = at.name();
+        if (name.empty()) return std::nullopt;
+        return name;
+    }
+    Match m;
+    if (!DEF_PARAM_RE().match(rest, m)) return std::nullopt;
+    return m[1];
+}
+
 // Cuts the `/v/name` pieces off the front of `rest`.
 Value take_parameters(std::string_view& rest) {
+    constexpr std::size_t MARK = std::string_view("/v/").size();
+    const bool plain = is_plain(rest);
     List params;
-    Match m;
-    while (DEF_PARAM_RE().match(rest, m)) {
-        params.emplace_back(m[1]);
-        rest.remove_prefix(m.end());
+    while (const auto name = parameter_at(rest, plain)) {
+        params.emplace_back(*name);
+        rest.remove_prefix(MARK + name->size());
     }
     return Value::new_list(std::move(params));
+}
+
+// The name and the arguments of a call, as CALL_RE reads them; a plain line by hand.
+std::optional<std::pair<std::string_view, std::string_view>> call_head(std::string_view text) {
+    if (is_plain(text)) {
+        PlainCursor at(text);
+        if (!at.take("def") || at.spaces() == 0) return std::nullopt;
+        const std::string_view name = at.name();
+        if (name.empty()) return std::nullopt;
+        at.spaces();
+        return std::pair{name, at.rest()};
+    }
+    Match m;
+    if (!CALL_RE().match(text, m)) return std::nullopt;
+    return std::pair{m[1], m[2]};
+}
+
+struct CallArgument {
+    std::string_view name, value;
+    std::size_t end;  // where the match ends
+};
+
+// The `/name=value` at the front of `rest`, as CALL_ARG_RE reads it. A plain text is read by
+// hand, but for a value of spaces alone, of which the pattern gives the last one to `[^/]+`.
+std::optional<CallArgument> argument_at(std::string_view rest) {
+    if (is_plain(rest)) {
+        PlainCursor at(rest);
+        if (!at.take('/')) return std::nullopt;
+        const std::string_view name = at.name();
+        if (name.empty()) return std::nullopt;
+        at.spaces();
+        if (!at.take('=')) return std::nullopt;
+        at.spaces();
+        const std::string_view value = at.until('/');
+        if (!value.empty()) return CallArgument{name, value, at.at()};
+    }
+    Match m;
+    if (!CALL_ARG_RE().match(rest, m)) return std::nullopt;
+    return CallArgument{m[1], m[2], m.end()};
 }
 
 // Appends the deeper-indented lines below the definition to `rest`, each after a `#`, and
@@ -129,7 +210,7 @@ class BodyAssembly {
 std::variant<NodeListPtr, std::string> assemble_body(std::string_view rest, int line,
                                                      const ParseState& state) {
     BodyAssembly assembly;
-    for (std::string_view piece : split_hashes(rest)) {
+    for (std::string_view piece : HashPieces(rest)) {
         InlineResult r = _parse_inline_stmt(piece, line, state.flags.sm, state.imported_libs);
         if (r.message) return std::move(*r.message);
         if (!r.node) continue;
@@ -161,10 +242,10 @@ NodePtr parse_wait(std::string_view text, int line) {
 
 RowResult parse_definition_line(const LineInput& in, ParseState& state) {
     if (!in.text.starts_with("/def/")) return RowResult::pass();
-    Match m;
-    if (!DEF_RE().match(in.text, m)) return RowResult::fault(msg::definition_form(in.text));
-    const std::string_view name = m[1];
-    std::string_view after_name = m[2];
+    const auto head = definition_head(in.text);
+    if (!head) return RowResult::fault(msg::definition_form(in.text));
+    const std::string_view name = head->first;
+    std::string_view after_name = head->second;
     Value params = take_parameters(after_name);
     std::string rest(after_name);
     const std::size_t next = take_body_lines(in, state, rest);
@@ -179,24 +260,25 @@ RowResult parse_definition_line(const LineInput& in, ParseState& state) {
         messages.push_back(msg::definition_without_body(name));
         return faults(std::move(messages));
     }
-    return RowResult::ok(Node::make(
-        StmtKind::FUNC_DEF, in.number,
-        {{"name", Value(name)}, {"params", std::move(params)}, {"body", Value(statements)}}));
+    NodePtr definition = make_statement(StmtKind::FUNC_DEF, in.number, {field::NAME, Value(name)},
+                                        {field::PARAMS, std::move(params)});
+    definition->set_body(std::move(statements));
+    return RowResult::ok(std::move(definition));
 }
 
 CallForm parse_call(std::string_view text, int line) {
-    Match m;
-    if (!CALL_RE().match(text, m)) return {nullptr, CallForm::Fault::form, {}};
+    const auto head = call_head(text);
+    if (!head) return {nullptr, CallForm::Fault::form, {}};
     auto args = std::make_shared<Dict>();
-    std::string_view rest = text::strip(m[2]);
+    std::string_view rest = text::strip(head->second);
     while (!rest.empty()) {
-        Match arg;
-        if (!CALL_ARG_RE().match(rest, arg)) return {nullptr, CallForm::Fault::arguments, rest};
-        args->set(arg[1], Value(text::strip(arg[2])));
-        rest = text::strip(rest.substr(arg.end()));
+        const auto arg = argument_at(rest);
+        if (!arg) return {nullptr, CallForm::Fault::arguments, rest};
+        args->set(arg->name, Value(text::strip(arg->value)));
+        rest = text::strip(rest.substr(arg->end));
     }
-    NodePtr node =
-        Node::make(StmtKind::FUNC_CALL, line, {{"name", Value(m[1])}, {"args", Value(args)}});
+    NodePtr node = make_statement(StmtKind::FUNC_CALL, line, {field::NAME, Value(head->first)},
+                                  {field::ARGS, Value(std::move(args))});
     return {std::move(node), CallForm::Fault::none, {}};
 }
 

@@ -1,10 +1,14 @@
 #include "parser/forms_stage.h"
 
+#include <optional>
+
 #include "model/messages.h"
 #include "model/pattern.h"
 #include "model/text.h"
 #include "parser/inline_stmt.h"
 #include "parser/numbers.h"
+#include "parser/plain_text.h"
+#include "parser/statement.h"
 #include "vok/model.h"
 
 namespace vok {
@@ -57,6 +61,21 @@ const Regex& SHOW_RE() {
 const Regex& SHOW_CASE_RE() {
     static const Regex re("^/[lL]/(" VOK_NAME_PATTERN ")/[lL]/$");
     return re;
+}
+
+// The name of `MARK NAME MARK`, as `re` (`^MARK(NAME)MARK$`) reads it; a plain line by hand.
+std::optional<std::string_view> enclosed_name(std::string_view text, std::string_view mark,
+                                              const Regex& re) {
+    if (is_plain(text)) {
+        PlainCursor at(text);
+        if (!at.take(mark)) return std::nullopt;
+        const std::string_view name = at.name();
+        if (name.empty() || !at.take(mark) || !at.done()) return std::nullopt;
+        return name;
+    }
+    Match m;
+    if (!re.match(text, m)) return std::nullopt;
+    return m[1];
 }
 
 Claim statement(NodePtr node) {
@@ -126,9 +145,8 @@ Claim parse_slash_m(std::string_view text, int line) {
 
 Claim parse_hide(std::string_view text, int line) {
     if (!text.starts_with("/h/")) return {};
-    Match m;
-    if (HIDE_RE().match(text, m))
-        return statement(Node::make(StmtKind::HIDE, line, {{"target", Value(m[1])}}));
+    if (const auto target = enclosed_name(text, "/h/", HIDE_RE()))
+        return statement(make_statement(StmtKind::HIDE, line, {field::TARGET, Value(*target)}));
     std::string_view target = text.substr(3);
     while (target.ends_with('/'))
         target.remove_suffix(1);
@@ -138,9 +156,8 @@ Claim parse_hide(std::string_view text, int line) {
 
 Claim parse_show(std::string_view text, int line) {
     if (!text.starts_with("/L/") && !text.starts_with("/l/")) return {};
-    Match m;
-    if (SHOW_RE().match(text, m))
-        return statement(Node::make(StmtKind::SHOW, line, {{"target", Value(m[1])}}));
+    if (const auto target = enclosed_name(text, "/L/", SHOW_RE()))
+        return statement(make_statement(StmtKind::SHOW, line, {field::TARGET, Value(*target)}));
     if (SHOW_CASE_RE().match(text)) return fault(FormFault::lower_case_marker);
     return fault(FormFault::malformed);
 }

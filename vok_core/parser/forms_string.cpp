@@ -1,7 +1,11 @@
 #include "parser/forms_string.h"
 
+#include <optional>
+
 #include "model/number.h"
 #include "model/text.h"
+#include "parser/plain_text.h"
+#include "parser/statement.h"
 #include "vok/model.h"
 
 namespace vok {
@@ -43,24 +47,96 @@ const Regex& STR_ABOUT_RE() {
 }
 #undef NAME
 
+namespace {
+
+// A string command as its pattern reads it: the command, the name and the other groups.
+struct StrCommand {
+    StmtKind kind;
+    std::string_view ref, item, index;
+};
+
+// `/str/NAME/…` or `/len/NAME` read from a plain line by hand. Each tail names one command,
+// so at most one command's pattern can match, the one this finds.
+std::optional<StrCommand> read_plain_str_command(std::string_view s) {
+    PlainCursor at(s);
+    if (at.take("/len/")) {
+        const std::string_view name = at.name();
+        if (name.empty() || !at.done()) return std::nullopt;
+        return StrCommand{StmtKind::STR_LEN, name, {}, {}};
+    }
+    if (!at.take("/str/")) return std::nullopt;
+    const std::string_view name = at.name();
+    if (name.empty()) return std::nullopt;
+    const std::size_t tail_at = at.at();
+    if (at.take("/b/") && at.done()) return StrCommand{StmtKind::STR_UPPER, name, {}, {}};
+    at.back_to(tail_at);
+    if (at.take("/s/") && at.done()) return StrCommand{StmtKind::STR_LOWER, name, {}, {}};
+    at.back_to(tail_at);
+    if (at.take("/and/")) {
+        const std::string_view item = at.rest();
+        if (item.empty()) return std::nullopt;
+        return StrCommand{StmtKind::STR_APPEND, name, item, {}};
+    }
+    if (at.take("/take/")) {
+        // `(.+)/to/(-?\d+)$`: only the last `/to/` can have nothing but a number after it.
+        const std::size_t item_at = at.at();
+        const std::size_t to = s.rfind("/to/");
+        if (to == std::string_view::npos || to <= item_at) return std::nullopt;
+        PlainCursor number(s.substr(to + 4));
+        number.take('-');
+        if (number.digits().empty() || !number.done()) return std::nullopt;
+        return StrCommand{StmtKind::STR_SETAT, name, s.substr(item_at, to - item_at),
+                          s.substr(to + 4)};
+    }
+    if (at.take("/about/")) {
+        const std::string_view sub = at.rest();
+        if (sub.empty()) return std::nullopt;
+        return StrCommand{StmtKind::STR_ABOUT, name, sub, {}};
+    }
+    if (at.take('/')) {
+        const std::string_view digits = at.digits();
+        if (digits.empty() || !at.done()) return std::nullopt;
+        return StrCommand{StmtKind::STR_CHAR, name, {}, digits};
+    }
+    return std::nullopt;
+}
+
+// The same by the patterns, in their order.
+std::optional<StrCommand> match_str_command(std::string_view s) {
+    Match m;
+    if (STR_UPPER_RE().match(s, m)) return StrCommand{StmtKind::STR_UPPER, m[1], {}, {}};
+    if (STR_LOWER_RE().match(s, m)) return StrCommand{StmtKind::STR_LOWER, m[1], {}, {}};
+    if (STR_APPEND_RE().match(s, m)) return StrCommand{StmtKind::STR_APPEND, m[1], m[2], {}};
+    if (STR_SETAT_RE().match(s, m)) return StrCommand{StmtKind::STR_SETAT, m[1], m[2], m[3]};
+    if (LEN_RE().match(s, m)) return StrCommand{StmtKind::STR_LEN, m[1], {}, {}};
+    if (STR_CHAR_RE().match(s, m)) return StrCommand{StmtKind::STR_CHAR, m[1], {}, m[2]};
+    if (STR_ABOUT_RE().match(s, m)) return StrCommand{StmtKind::STR_ABOUT, m[1], m[2], {}};
+    return std::nullopt;
+}
+
+}  // namespace
+
 NodePtr _parse_str_command(std::string_view s, int line) {
     if (!s.starts_with("/str/") && !s.starts_with("/len/")) return nullptr;
-    Match m;
-    const auto ref = [&] { return Field{"ref", Value(m[1])}; };
-    if (STR_UPPER_RE().match(s, m)) return Node::make(StmtKind::STR_UPPER, line, {ref()});
-    if (STR_LOWER_RE().match(s, m)) return Node::make(StmtKind::STR_LOWER, line, {ref()});
-    if (STR_APPEND_RE().match(s, m))
-        return Node::make(StmtKind::STR_APPEND, line, {ref(), {"item", Value(text::strip(m[2]))}});
-    if (STR_SETAT_RE().match(s, m))
-        return Node::make(
-            StmtKind::STR_SETAT, line,
-            {ref(), {"item", Value(text::strip(m[2]))}, {"index", *read_number(m[3])}});
-    if (LEN_RE().match(s, m)) return Node::make(StmtKind::STR_LEN, line, {ref()});
-    if (STR_CHAR_RE().match(s, m))
-        return Node::make(StmtKind::STR_CHAR, line, {ref(), {"index", *read_number(m[2])}});
-    if (STR_ABOUT_RE().match(s, m))
-        return Node::make(StmtKind::STR_ABOUT, line, {ref(), {"sub", Value(m[2])}});
-    return nullptr;
+    const auto c = is_plain(s) ? read_plain_str_command(s) : match_str_command(s);
+    if (!c) return nullptr;
+    FieldValue ref{field::REF, Value(c->ref)};
+    switch (c->kind) {
+        case StmtKind::STR_APPEND:
+            return make_statement(c->kind, line, std::move(ref),
+                                  {field::ITEM, Value(text::strip(c->item))});
+        case StmtKind::STR_SETAT:
+            return make_statement(c->kind, line, std::move(ref),
+                                  {field::ITEM, Value(text::strip(c->item))},
+                                  {field::INDEX, *read_number(c->index)});
+        case StmtKind::STR_CHAR:
+            return make_statement(c->kind, line, std::move(ref),
+                                  {field::INDEX, *read_number(c->index)});
+        case StmtKind::STR_ABOUT:
+            return make_statement(c->kind, line, std::move(ref), {field::SUB, Value(c->item)});
+        default:
+            return make_statement(c->kind, line, std::move(ref));
+    }
 }
 
 RowResult parse_str_command_line(const LineInput& in, ParseState&) {

@@ -12,6 +12,7 @@
 #include "parser/forms_print.h"
 #include "parser/forms_stage.h"
 #include "parser/forms_string.h"
+#include "parser/leads.h"
 
 namespace vok {
 
@@ -25,16 +26,9 @@ InlineResult from_row(RowResult r) {
 // A `#`-joined text whose pieces all parse: one statement, or a MULTI of them.
 std::optional<InlineResult> joined(std::string_view text, int line, bool sm_imported,
                                    const ImportedLibs& libs) {
-    auto list = new_node_list();
-    for (std::string_view piece : split_hashes(text)) {
-        if (text::strip(piece).empty()) continue;
-        InlineResult r = _parse_inline_stmt(piece, line, sm_imported, libs);
-        if (!r.node) return std::nullopt;
-        list->push_back(std::move(r.node));
-    }
-    if (list->empty()) return std::nullopt;
-    if (list->size() == 1) return InlineResult{list->front(), std::nullopt};
-    return InlineResult{Node::make(StmtKind::MULTI, line, {{"body", Value(list)}}), std::nullopt};
+    NodePtr node = parse_joined_pieces(text, line, sm_imported, libs);
+    if (!node) return std::nullopt;
+    return InlineResult{std::move(node), std::nullopt};
 }
 
 struct InlineContext {
@@ -162,37 +156,58 @@ std::optional<InlineResult> chinese(std::string_view s, const InlineContext&) {
     return fault(msg::inline_chinese_name(s));
 }
 
+struct InlineRow {
+    InlineForm form;
+    Leads leads;  // the form passes every text that starts with another byte
+};
+
+// The lead bytes of the characters `starts_with_cjk` knows (U+4E00..U+9FA5).
+constexpr Leads CJK_LEAD = leads("\xE4\xE5\xE6\xE7\xE8\xE9");
+
 // The inline forms in the order of the language. Differences from the top level are on
 // purpose: no popup, button, touch, import, definition or random-number forms, and the key
 // forms need no import.
-constexpr auto INLINE_FORMS = std::to_array<InlineForm>({
-    print_concat,   plain_print, pause,    loop,           if_head, else_word,
-    faulty_if,      faulty_for,  sm_glide, slash_sm_glide, slash_m, hide,
-    show,           input,       keys,     assignment,     call,    library_statement,
-    string_command, chinese,
+constexpr auto INLINE_FORMS = std::to_array<InlineRow>({
+    {print_concat, leads("p")},   {plain_print, leads("p")}, {pause, leads("wW")},
+    {loop, leads("f")},           {if_head, leads("i")},     {else_word, leads("e")},
+    {faulty_if, leads("i")},      {faulty_for, leads("f")},  {sm_glide, leads("s")},
+    {slash_sm_glide, leads("/")}, {slash_m, leads("/")},     {hide, leads("/")},
+    {show, leads("/")},           {input, NAME_LEAD},        {keys, NAME_LEAD},
+    {assignment, NAME_LEAD},      {call, leads("d")},        {library_statement, ANY_LEAD},
+    {string_command, leads("/")}, {chinese, CJK_LEAD},
 });
 
-InlineResult parse_forms(std::string_view s, const InlineContext& at) {
-    for (InlineForm form : INLINE_FORMS)
-        if (auto r = form(s, at)) return std::move(*r);
+constexpr LeadTable<INLINE_FORMS.size()> INLINE_BY_LEAD(INLINE_FORMS, &InlineRow::leads);
+
+// `explain`: whether a text no form reads gets its message, which only a reader of the
+// message needs.
+InlineResult parse_forms(std::string_view s, const InlineContext& at, bool explain) {
+    for (RowSet rows = INLINE_BY_LEAD.rows_for(s); rows;)
+        if (auto r = INLINE_FORMS[take_first_row(rows)].form(s, at)) return std::move(*r);
+    if (!explain) return {};
     return {nullptr, msg::inline_unknown(s)};
 }
 
 }  // namespace
 
-std::vector<std::string_view> split_hashes(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find('#', start);
-        pieces.push_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
-        if (at == std::string_view::npos) return pieces;
-        start = at + 1;
+NodePtr parse_joined_pieces(std::string_view text, int line, bool sm_imported,
+                            const ImportedLibs& imported_libs) {
+    NodeList pieces;  // a list of its own only when there are two or more
+    for (std::string_view piece : HashPieces(text)) {
+        if (text::strip(piece).empty()) continue;
+        InlineResult r =
+            parse_inline_piece(piece, line, sm_imported, imported_libs, /*explain=*/false);
+        if (!r.node) return nullptr;
+        pieces.push_back(std::move(r.node));
     }
+    if (pieces.empty()) return nullptr;
+    if (pieces.size() == 1) return std::move(pieces.front());
+    return Node::make(StmtKind::MULTI, line,
+                      {{"body", Value(std::make_shared<NodeList>(std::move(pieces)))}});
 }
 
-InlineResult _parse_inline_stmt(std::string_view text, int line, bool sm_imported,
-                                const ImportedLibs& imported_libs) {
+InlineResult parse_inline_piece(std::string_view text, int line, bool sm_imported,
+                                const ImportedLibs& imported_libs, bool explain) {
     if (text::strip(text).empty()) return {};
     std::string scratch;
     const std::string_view s = text::strip(strip_inline_comments(text::strip(text), scratch));
@@ -201,7 +216,12 @@ InlineResult _parse_inline_stmt(std::string_view text, int line, bool sm_importe
         !s.starts_with("def ")) {
         if (auto r = joined(s, line, sm_imported, imported_libs)) return std::move(*r);
     }
-    return parse_forms(s, {line, sm_imported, imported_libs});
+    return parse_forms(s, {line, sm_imported, imported_libs}, explain);
+}
+
+InlineResult _parse_inline_stmt(std::string_view text, int line, bool sm_imported,
+                                const ImportedLibs& imported_libs) {
+    return parse_inline_piece(text, line, sm_imported, imported_libs, /*explain=*/true);
 }
 
 }  // namespace vok

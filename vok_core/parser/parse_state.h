@@ -32,9 +32,18 @@ struct SourceLine {
 
 // A line that produced a statement or a diagnostic.
 struct LineEntry {
-    int indent;
+    LineEntry(int indent, NodePtr node, int line)
+        : node(std::move(node)),
+          indent(indent),
+          line(line),
+          kind(this->node ? this->node->kind() : StmtKind::library) {}
+
     NodePtr node;  // null for a faulty or unrecognised line
+    int indent;
     int line;
+    // The statement's kind, read once while the statement is at hand: the stages after the
+    // line loop walk the entries several times and mostly need only this.
+    StmtKind kind;
 };
 
 struct ImportFlags {
@@ -47,9 +56,9 @@ struct ImportFlags {
 };
 
 struct ParseState {
-    std::string source;              // the program's text, mended; `lines` point into it
+    std::string mended_source;       // the program's text mended, when it needed mending
     std::deque<std::string> merged;  // the texts of merged popup blocks, which `lines` point to
-    std::vector<SourceLine> lines;
+    std::vector<SourceLine> lines;   // into the text given to `parse`, its mended copy or `merged`
     std::vector<LineEntry> flat;
     std::vector<Diagnostic> diagnostics;
     std::set<int> reported;

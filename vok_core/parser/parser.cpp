@@ -4,6 +4,8 @@
 #include "vok/parser.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -24,46 +26,68 @@ namespace {
 
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
-// The program's text without invalid UTF-8 and byte-order marks.
-std::string clean_source(std::string_view source) {
-    std::string clean = text::to_valid_utf8(source);
-    for (std::size_t at; (at = clean.find(BOM)) != std::string::npos;)
-        clean.erase(at, BOM.size());
-    return clean;
+// Whether every byte is ASCII, read a word at a time: such a text is valid UTF-8 and holds no
+// byte-order mark.
+bool is_ascii(std::string_view text) {
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word & HIGH_BITS) return false;
+    }
+    for (; at < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+    return true;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find('\n', start);
-        lines.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) return lines;
-        start = at + 1;
-    }
+// The program's text without invalid UTF-8 and byte-order marks: `source` itself when it holds
+// neither, as nearly every program does, else a mended copy kept in `mended`.
+std::string_view clean_source(std::string_view source, std::string& mended) {
+    if (is_ascii(source) || (text::is_valid_utf8(source) && source.find(BOM) == source.npos))
+        return source;
+    mended = text::to_valid_utf8(source);
+    for (std::size_t at; (at = mended.find(BOM)) != std::string::npos;)
+        mended.erase(at, BOM.size());
+    return mended;
 }
 
 bool is_popup_mark(std::string_view line) {
     return line.find("{pop}") != std::string_view::npos && text::strip(line) == "{pop}";
 }
 
+// The lines of `text`, numbered from 1; `marks` tells whether any is a popup mark.
+std::vector<SourceLine> split_lines(std::string_view text, std::size_t count, bool& marks) {
+    std::vector<SourceLine> lines;
+    lines.reserve(count);
+    marks = false;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = text.find('\n', start);
+        const std::string_view line =
+            text.substr(start, at == std::string_view::npos ? at : at - start);
+        marks = marks || is_popup_mark(line);
+        lines.push_back({line, static_cast<int>(lines.size()) + 1});
+        if (at == std::string_view::npos) return lines;
+        start = at + 1;
+    }
+}
+
 // A `{pop}` line up to the next `{pop}` line becomes one line, kept in `merged`, before any
 // line is read: a popup block is then read like a line of its own. An opener without a closer
 // is a fault and leaves the lines after it as they are.
-std::vector<SourceLine> merge_popup_blocks(const std::vector<std::string_view>& raw,
+std::vector<SourceLine> merge_popup_blocks(const std::vector<SourceLine>& raw,
                                            std::deque<std::string>& merged,
                                            std::vector<Diagnostic>& unclosed) {
     std::vector<SourceLine> lines;
     lines.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        if (!is_popup_mark(raw[i])) {
-            lines.push_back({raw[i], number});
+        const int number = raw[i].number;
+        if (!is_popup_mark(raw[i].text)) {
+            lines.push_back(raw[i]);
             continue;
         }
         std::size_t close = i + 1;
-        while (close < raw.size() && !is_popup_mark(raw[close]))
+        while (close < raw.size() && !is_popup_mark(raw[close].text))
             ++close;
         if (close == raw.size()) {
             unclosed.push_back({number, msg::unclosed_popup()});
@@ -73,9 +97,10 @@ std::vector<SourceLine> merge_popup_blocks(const std::vector<std::string_view>& 
         std::string inner;
         for (std::size_t k = i + 1; k < close; ++k) {
             if (k > i + 1) inner += '\n';
-            inner += raw[k];
+            inner += raw[k].text;
         }
-        const std::string_view lead = raw[i].substr(0, raw[i].size() - text::lstrip(raw[i]).size());
+        const std::string_view opener = raw[i].text;
+        const std::string_view lead = opener.substr(0, opener.size() - text::lstrip(opener).size());
         merged.push_back(std::string(lead) + "{pop}" + std::string(text::strip(inner)) + "{pop}");
         lines.push_back({merged.back(), number});
         i = close;
@@ -91,24 +116,19 @@ int indentation(std::string_view raw) {
 // A line whose `#`-separated pieces all parse. A line with a piece that does not parse goes to
 // the dispatch whole, so a `#` inside a quoted text still reads.
 NodePtr parse_joined_line(std::string_view text, int line, const ParseState& state) {
-    auto list = new_node_list();
-    for (std::string_view piece : split_hashes(text)) {
-        if (text::strip(piece).empty()) continue;
-        InlineResult r = _parse_inline_stmt(piece, line, state.flags.sm, state.imported_libs);
-        if (!r.node || r.message) return nullptr;
-        list->push_back(std::move(r.node));
-    }
-    if (list->empty()) return nullptr;
-    if (list->size() == 1) return list->front();
-    return Node::make(StmtKind::MULTI, line, {{"body", Value(list)}});
+    return parse_joined_pieces(text, line, state.flags.sm, state.imported_libs);
 }
 
 void read_line(std::size_t index, ParseState& state) {
     const SourceLine& source = state.lines[index];
+    // Comments are cut from the line without its indentation, which holds neither quotes nor
+    // comment marks: the same text as cutting them from the whole line.
+    const std::string_view code = text::lstrip(source.text);
     std::string scratch;
-    const std::string_view text = text::strip(strip_inline_comments(source.text, scratch));
+    const std::string_view text = text::lstrip(strip_inline_comments(code, scratch));
     if (text.empty() || text.starts_with('#')) return;
-    const int indent = indentation(source.text);
+    const int indent = static_cast<int>(
+        text::code_point_count(source.text.substr(0, source.text.size() - code.size())));
     if (text.find('#') != std::string_view::npos) {
         if (NodePtr node = parse_joined_line(text, source.number, state)) {
             state.flat.push_back({indent, std::move(node), source.number});
@@ -175,14 +195,15 @@ constexpr std::size_t BYTES_PER_LINE = 512;
 constexpr std::size_t BYTES_PER_BLANK_LINE = 48;
 
 // What parsing `source` will take, told before the work starts, so that a program far too long
-// for the budget is refused at once rather than after filling the memory.
-std::size_t expected_bytes(std::string_view source) {
-    std::size_t lines = 0;
+// for the budget is refused at once rather than after filling the memory. `lines` is set to the
+// number of line feeds.
+std::size_t expected_bytes(std::string_view source, std::size_t& lines) {
+    lines = 0;
     std::size_t blank = 0;
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        if (source[i] != '\n') continue;
+    for (std::size_t at = source.find('\n'); at != std::string_view::npos;
+         at = source.find('\n', at + 1)) {
         ++lines;
-        if (i + 1 < source.size() && (source[i + 1] == '\n' || source[i + 1] == '\r')) ++blank;
+        if (at + 1 < source.size() && (source[at + 1] == '\n' || source[at + 1] == '\r')) ++blank;
     }
     return 2 * source.size() + (lines - blank) * BYTES_PER_LINE + blank * BYTES_PER_BLANK_LINE;
 }
@@ -191,13 +212,16 @@ ParseResult parse_source(std::string_view source, const ParseOptions& options) {
     // A library's parser running Python hears of the interrupt through its thread.
     const LibraryInterruptScope libraries(options.interrupt ? options.interrupt
                                                             : library_interrupt_flag());
-    charge_memory(expected_bytes(source), Growth::program);
+    std::size_t line_feeds = 0;
+    charge_memory(expected_bytes(source, line_feeds), Growth::program);
     std::vector<Diagnostic> unclosed;
     ParseState state;
     state.options = &options;
-    state.source = clean_source(source);
+    const std::string_view clean = clean_source(source, state.mended_source);
     if (interrupted(options.interrupt)) return interrupted_parse();
-    state.lines = merge_popup_blocks(split_lines(state.source), state.merged, unclosed);
+    bool popup_marks = false;
+    state.lines = split_lines(clean, line_feeds + 1, popup_marks);
+    if (popup_marks) state.lines = merge_popup_blocks(state.lines, state.merged, unclosed);
     state.flat.reserve(state.lines.size());
     if (text::strip(state.lines.front().text) != "/being/")
         return sorted_failure({{1, msg::missing_entry()}});

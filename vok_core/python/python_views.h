@@ -8,6 +8,10 @@
 // with the GIL released). Python's own list and dict methods come from the abstract base
 // classes, so views behave like the real thing apart from `isinstance(x, list)`.
 //
+// What a view adds to the program's objects is charged to the memory budget of the run on the
+// calling thread, as the interpreter's own growth is; over the budget the view raises
+// MemoryError, and the run ends with its memory diagnostic even if the library catches it.
+//
 // Objects lent only for one call (the output list, a statement not owned by a shared pointer)
 // are leased: their views refuse to work once the call has returned.
 #pragma once

@@ -20,6 +20,7 @@ namespace {
 struct ListView {
     ListPtr list;
     RunLock lock;
+    Growth grows;
 };
 struct DictView {
     DictPtr dict;
@@ -81,9 +82,10 @@ Output& output_of(const OutputView& view) {
 // What growing a list by `added` items costs the run, the figure the interpreter's own append
 // charges: a full list doubles. Throws MemoryExhausted over the budget, so call it before the
 // list changes; under the view's Guard is safe, the lock is let go as the exception leaves.
-void charge_room(const List& items, std::size_t added) {
+void charge_room(const ListView& v, std::size_t added) {
+    const List& items = *v.list;
     if (items.size() + added > items.capacity())
-        charge_memory((2 * items.capacity() + added) * sizeof(Value), Growth::list);
+        charge_memory((2 * items.capacity() + added) * sizeof(Value), v.grows);
 }
 
 // A new entry in a mapping or a statement's fields.
@@ -91,10 +93,6 @@ Value charged_entry(std::string_view key, py::handle value) {
     const Growth what = growth_of(value);
     charge_memory(key.size() + sizeof(Value), what);
     return to_vok(value, what);
-}
-
-Value list_item(py::handle value) {
-    return to_vok(value, Growth::list);
 }
 
 [[noreturn]] void raise_key_error(py::handle key) {
@@ -121,15 +119,16 @@ void bind_list(py::module_& m) {
         .def("__setitem__",
              [](const ListView& v, py::handle index, py::handle value) {
                  if (is_slice(index)) {
-                     auto items = converted<Value>(value, list_item);
+                     auto items = converted<Value>(
+                         value, [&v](py::handle item) { return to_vok(item, v.grows); });
                      Guard guard(v.lock);
                      const Slice s = slice_of(index, v.list->size());
                      if (s.step == 1 && items.size() > static_cast<std::size_t>(s.length))
-                         charge_room(*v.list, items.size() - static_cast<std::size_t>(s.length));
+                         charge_room(v, items.size() - static_cast<std::size_t>(s.length));
                      note_list_in_list(v.list);  // the new items may be lists
                      return set_slice(*v.list, index, std::move(items));
                  }
-                 Value item = list_item(value);
+                 Value item = to_vok(value, v.grows);
                  Guard guard(v.lock);
                  if (item.is_list()) note_list_in_list(v.list);
                  std::swap((*v.list)[position(index, v.list->size())], item);
@@ -143,18 +142,18 @@ void bind_list(py::module_& m) {
              })
         .def("insert",
              [](const ListView& v, py::handle index, py::handle value) {
-                 Value item = list_item(value);
+                 Value item = to_vok(value, v.grows);
                  Guard guard(v.lock);
-                 charge_room(*v.list, 1);
+                 charge_room(v, 1);
                  if (item.is_list()) note_list_in_list(v.list);
                  const auto at = insert_position(index, v.list->size());
                  v.list->insert(v.list->begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
              })
         .def("append",
              [](const ListView& v, py::handle value) {
-                 Value item = list_item(value);
+                 Value item = to_vok(value, v.grows);
                  Guard guard(v.lock);
-                 charge_room(*v.list, 1);
+                 charge_room(v, 1);
                  if (item.is_list()) note_list_in_list(v.list);
                  v.list->push_back(std::move(item));
              })
@@ -471,8 +470,8 @@ def finish(m):
 
 }  // namespace
 
-py::object list_view(ListPtr list, RunLock lock) {
-    return py::cast(ListView{std::move(list), std::move(lock)});
+py::object list_view(ListPtr list, RunLock lock, Growth grows) {
+    return py::cast(ListView{std::move(list), std::move(lock), grows});
 }
 
 py::object dict_view(DictPtr dict, RunLock lock) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/memory_meter.h"
 #include "python/python_embed.h"
 #include "vok/host.h"
 #include "vok/node.h"
@@ -46,7 +47,8 @@ class LeaseScope {
 
 // Each view holds `lock`, the lock of the run whose objects it shows, for every access; a null
 // lock for objects no other thread can reach.
-py::object list_view(ListPtr list, RunLock lock);
+// What the list's growth is charged as: the run's buttons and moves are charged as such.
+py::object list_view(ListPtr list, RunLock lock, Growth grows = Growth::list);
 py::object dict_view(DictPtr dict, RunLock lock);
 // A statement the view shares; without an owner it is only lent, under `lease`.
 py::object statement_view(Node& statement, const LeasePtr& lease, RunLock lock);

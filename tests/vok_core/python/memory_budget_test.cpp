@@ -16,7 +16,7 @@ def parse_line(text, line, sm_imported):
     if text.startswith('grow '):
         return {'what': text[5:]}, None
     return None, None
-def grow(what, env, output):
+def grow(what, env, registry, moves, output):
     items = env['L']
     if what == 'list':
         for i in range(MANY):
@@ -27,6 +27,12 @@ def grow(what, env, output):
     if what == 'list by slice':
         for i in range(MANY):
             items[len(items):] = [i, i]
+    if what == 'buttons':
+        for i in range(MANY):
+            registry.append({'name': 'b%d' % i, 'x': 0, 'y': 0})
+    if what == 'moves':
+        for i in range(MANY):
+            moves.append({'name': 'b', 'x': i, 'y': 0})
     if what == 'output':
         for i in range(MANY):
             output.append(('a line of output that is kept', 32))
@@ -38,7 +44,7 @@ def execute(stmt, env, registry, moves, output):
     what = stmt.what
     if what.startswith('caught '):
         try:
-            grow(what[7:], env, output)
+            grow(what[7:], env, registry, moves, output)
         except MemoryError:
             return None
         return 'never ran out'
@@ -46,7 +52,7 @@ def execute(stmt, env, registry, moves, output):
         failed = 0
         for i in range(MANY):
             try:
-                grow(what[9:], env, output)
+                grow(what[9:], env, registry, moves, output)
             except MemoryError:
                 failed += 1
                 if failed == 1:  # what grows again from here on stays
@@ -63,7 +69,7 @@ def execute(stmt, env, registry, moves, output):
         env['s'] = 'kept'
         stmt.note = 'noted'
         return None
-    grow(what, env, output)
+    grow(what, env, registry, moves, output)
     return 'never ran out'
 )";
 
@@ -125,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Growing{"InsertIntoAList", "grow list by insert", "列表太大"},
                       Growing{"AssignToASlice", "grow list by slice", "列表太大"},
                       Growing{"AppendToTheOutput", "grow output", "输出太多"},
+                      Growing{"AddButtons", "grow buttons", "按钮太多"},
+                      Growing{"AddMoves", "grow moves", "滑动太多"},
                       Growing{"DoubleATextInTheEnvironment", "grow text", "文字太长"},
                       Growing{"CatchTheMemoryError", "grow caught list", "列表太大"},
                       Growing{"CatchTheMemoryErrorOfTheOutput", "grow caught output", "输出太多"},

@@ -66,8 +66,7 @@ Outcome outcome_of(LibResult result, bool empty_text_is_success) {
 thread_local const std::atomic<bool>* running_interrupt = nullptr;
 
 // Calls an executor; what it throws ends the run as an unexpected failure.
-Outcome call_executor(const LibraryEntry& entry, const Node& node, Exec& exec, bool move_hook) {
-    LibraryInterruptScope interrupt(exec.control.interrupt);
+Outcome call_library(const LibraryEntry& entry, const Node& node, Exec& exec, bool move_hook) {
     // A user library may keep the objects and start threads; a built-in one does neither and
     // runs with the lock the run already has, if any.
     const RunLock& lock = entry.module ? exec.shared_lock() : exec.lock_owner;
@@ -91,6 +90,15 @@ Outcome call_executor(const LibraryEntry& entry, const Node& node, Exec& exec, b
         if (exec.interrupted()) return Outcome::interrupt();
         return Outcome::failure(std::string(msg::LIBRARY_FAILED));
     }
+}
+
+Outcome call_executor(const LibraryEntry& entry, const Node& node, Exec& exec, bool move_hook) {
+    LibraryInterruptScope interrupt(exec.control.interrupt);
+    Outcome outcome = call_library(entry, node, exec, move_hook);
+    // The budget ran out in the library, which caught the failure or answered with it: the run
+    // ends as memory running out all the same.
+    exec.memory.rethrow_if_exhausted();
+    return outcome;
 }
 
 }  // namespace

@@ -23,11 +23,19 @@ MemoryMeter::MemoryMeter(std::size_t budget)
 
 void MemoryMeter::check(std::size_t bytes, Growth what) {
     pending_ = 0;
-    if (bytes > budget_) throw MemoryExhausted(what);
+    if (exhausted_ || bytes > budget_) run_out(what);
     const auto resident = platform::resident_bytes();
     if (!resident) return;
     const std::size_t used = *resident > baseline_ ? *resident - baseline_ : 0;
-    if (used > budget_ - bytes) throw MemoryExhausted(what);
+    if (used > budget_ - bytes) run_out(what);
+}
+
+void MemoryMeter::run_out(Growth what) {
+    if (!exhausted_) {
+        exhausted_ = what;
+        step_ = 0;  // every charge from now on comes to check() and is refused
+    }
+    throw MemoryExhausted(*exhausted_);
 }
 
 MemoryScope::MemoryScope(MemoryMeter& meter) : previous_(active) {

@@ -8,6 +8,8 @@
 // charge, with the budget. So the figure is what the run really costs, memory freed and used
 // again counts once, and charging stays an addition and a comparison. Over the budget, the
 // meter throws `MemoryExhausted` naming what grew; the run's guard turns it into one diagnostic.
+// A meter that has run out refuses every later charge, and code coming back from a library
+// (which may have caught the failure) throws it again: the run ends however the library copes.
 //
 // Several runs at once in one process share its memory, so each sees the others' growth too: a
 // budget is a limit on the process's growth while the run lasts.
@@ -16,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 namespace vok {
 
@@ -40,16 +43,22 @@ class MemoryMeter {
         if (pending_ >= step_) check(bytes, what);
     }
     std::size_t budget() const { return budget_; }
+    // Throws the MemoryExhausted of the first charge over the budget again, if there was one.
+    void rethrow_if_exhausted() const {
+        if (exhausted_) throw MemoryExhausted(*exhausted_);
+    }
     // Leaves out of the run's growth what the process took for itself meanwhile: a library that
     // the run happened to be the first to need.
     void leave_out(std::size_t bytes) { baseline_ += bytes; }
 
   private:
     void check(std::size_t bytes, Growth what);
+    [[noreturn]] void run_out(Growth what);
     std::size_t budget_;
     std::size_t step_;
     std::size_t pending_ = 0;
-    std::size_t baseline_;  // resident bytes when the run began
+    std::size_t baseline_;             // resident bytes when the run began
+    std::optional<Growth> exhausted_;  // what grew past the budget first
 };
 
 // While alive, charges on this thread go to `meter`. Scopes nest.
@@ -70,6 +79,11 @@ MemoryMeter* active_memory_meter();
 // Charges the active meter, when there is one.
 inline void charge_memory(std::size_t bytes, Growth what) {
     if (MemoryMeter* meter = active_memory_meter()) meter->charge(bytes, what);
+}
+
+// Throws again what the active meter ran out of, when it has; for code a library returns to.
+inline void rethrow_if_memory_exhausted() {
+    if (const MemoryMeter* meter = active_memory_meter()) meter->rethrow_if_exhausted();
 }
 
 }  // namespace vok

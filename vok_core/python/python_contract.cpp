@@ -73,15 +73,15 @@ LibResult result_of(const py::object& result) {
 }
 
 py::object call_execute(const py::object& execute, const LibCall& call, const LeasePtr& lease) {
-    const auto list_or_none = [&call](const ListPtr& list) {
-        return list ? list_view(list, call.lock) : py::object(py::none());
+    const auto list_or_none = [&call](const ListPtr& list, Growth grows) {
+        return list ? list_view(list, call.lock, grows) : py::object(py::none());
     };
+    py::object registry = list_or_none(call.registry, Growth::button);
+    py::object moves = list_or_none(call.moves, Growth::move);
     py::object stmt = statement_view(call.statement, lease, call.lock);
     py::object environment = call.env ? dict_view(call.env, call.lock) : py::object(py::none());
-    if (!call.output)
-        return execute(stmt, environment, list_or_none(call.registry), list_or_none(call.moves));
-    return execute(stmt, environment, list_or_none(call.registry), list_or_none(call.moves),
-                   output_view(*call.output, lease, call.lock));
+    if (!call.output) return execute(stmt, environment, registry, moves);
+    return execute(stmt, environment, registry, moves, output_view(*call.output, lease, call.lock));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "python/python_values.h"
 
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -61,13 +62,15 @@ bool is_plain_sequence(py::handle object) {
 // becomes a VOK list that holds itself, and a container met twice stays one object.
 class ToVok {
   public:
+    explicit ToVok(std::optional<Growth> charged = std::nullopt) : charged_(charged) {}
+
     Value convert(py::handle object) {
         PyObject* raw = object.ptr();
         if (object.is_none()) return Value();
         if (PyBool_Check(raw)) return Value(raw == Py_True);
         if (PyLong_Check(raw)) return whole_to_vok(object);
         if (PyFloat_Check(raw)) return Value(PyFloat_AS_DOUBLE(raw));
-        if (PyUnicode_Check(raw)) return Value(text_of(object));
+        if (PyUnicode_Check(raw)) return text(object);
         if (auto behind = value_behind(object)) return *behind;
         if (auto it = made_.find(raw); it != made_.end()) return it->second;
         if (PyDict_Check(raw) || is_instance(object, globals().mapping)) return mapping(object);
@@ -81,6 +84,16 @@ class ToVok {
     }
 
   private:
+    void charge(std::size_t bytes) const {
+        if (charged_) charge_memory(bytes, *charged_);
+    }
+
+    Value text(py::handle str) {
+        std::string made = text_of(str);
+        charge(made.size());
+        return Value(std::move(made));
+    }
+
     struct Deeper {
         explicit Deeper(int& depth) : depth_(depth) {
             if (++depth_ > MAX_DEPTH) {
@@ -95,6 +108,7 @@ class ToVok {
     Value sequence(py::handle object) {
         Deeper deeper(depth_);
         const py::list items(py::reinterpret_borrow<py::object>(object));
+        charge(sizeof(List) + items.size() * sizeof(Value));
         auto list = std::make_shared<List>();
         made_.emplace(object.ptr(), Value(list));
         list->reserve(items.size());
@@ -108,12 +122,15 @@ class ToVok {
     Value mapping(py::handle object) {
         Deeper deeper(depth_);
         const py::list keys(py::reinterpret_borrow<py::object>(object));
+        charge(sizeof(Dict) + keys.size() * sizeof(Value));
         auto dict = std::make_shared<Dict>();
         made_.emplace(object.ptr(), Value(dict));
         for (py::handle key : keys) {
             if (!PyUnicode_Check(key.ptr()))
                 throw py::type_error(std::string(msg::PYTHON_KEY_NOT_TEXT));
-            dict->set(text_of(key), convert(object[key]));
+            std::string name = text_of(key);
+            charge(name.size());
+            dict->set(name, convert(object[key]));
         }
         return Value(dict);
     }
@@ -126,13 +143,17 @@ class ToVok {
                 py::tuple python_args(args.size());
                 for (std::size_t i = 0; i < args.size(); ++i)
                     python_args[i] = to_python(args[i]);
-                return to_vok(ref->get()(*python_args));
+                const py::object answer = ref->get()(*python_args);
+                rethrow_if_memory_exhausted();  // the function may have caught it
+                return to_vok(answer);
             } catch (const py::error_already_set& e) {
+                rethrow_if_memory_exhausted();
                 throw std::runtime_error(exception_text(e));
             }
         });
     }
 
+    std::optional<Growth> charged_;
     std::unordered_map<PyObject*, Value> made_;
     int depth_ = 0;
 };
@@ -169,6 +190,14 @@ py::object to_python(const Value& value, const RunLock& lock) {
 
 Value to_vok(py::handle object) {
     return ToVok().convert(object);
+}
+
+Value to_vok(py::handle object, Growth what) {
+    return ToVok(what).convert(object);
+}
+
+Growth growth_of(py::handle object) {
+    return PyUnicode_Check(object.ptr()) ? Growth::text : Growth::list;
 }
 
 py::object python_text(std::string_view text) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/memory_meter.h"
 #include "python/python_embed.h"
 #include "vok/host.h"
 #include "vok/value.h"
@@ -24,6 +25,12 @@ namespace vok::python {
 py::object to_python(const Value& value, const RunLock& lock = {});
 // Throws a Python error (as a pybind11 exception) for what VOK cannot hold.
 Value to_vok(py::handle object);
+// The same, charging the texts, lists and mappings it makes to the run as `what` grows: for a
+// value about to join the program's objects. Over the budget it throws MemoryExhausted, which
+// Python sees as a MemoryError.
+Value to_vok(py::handle object, Growth what);
+// What grows when `object` joins a mapping or a statement: a text, or else a list.
+Growth growth_of(py::handle object);
 
 // A Python str from UTF-8 text; bytes that are not UTF-8 survive the round trip.
 py::object python_text(std::string_view text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/list_cycles.h"
+#include "model/memory_meter.h"
 #include "model/messages.h"
 #include "python/python_sequences.h"
 #include "python/python_values.h"
@@ -19,6 +20,7 @@ namespace {
 struct ListView {
     ListPtr list;
     RunLock lock;
+    Growth grows;
 };
 struct DictView {
     DictPtr dict;
@@ -77,6 +79,22 @@ Output& output_of(const OutputView& view) {
     return *view.output;
 }
 
+// What growing a list by `added` items costs the run, the figure the interpreter's own append
+// charges: a full list doubles. Throws MemoryExhausted over the budget, so call it before the
+// list changes; under the view's Guard is safe, the lock is let go as the exception leaves.
+void charge_room(const ListView& v, std::size_t added) {
+    const List& items = *v.list;
+    if (items.size() + added > items.capacity())
+        charge_memory((2 * items.capacity() + added) * sizeof(Value), v.grows);
+}
+
+// A new entry in a mapping or a statement's fields.
+Value charged_entry(std::string_view key, py::handle value) {
+    const Growth what = growth_of(value);
+    charge_memory(key.size() + sizeof(Value), what);
+    return to_vok(value, what);
+}
+
 [[noreturn]] void raise_key_error(py::handle key) {
     PyErr_SetObject(PyExc_KeyError, key.ptr());
     throw py::error_already_set();
@@ -101,12 +119,16 @@ void bind_list(py::module_& m) {
         .def("__setitem__",
              [](const ListView& v, py::handle index, py::handle value) {
                  if (is_slice(index)) {
-                     auto items = converted<Value>(value, to_vok);
+                     auto items = converted<Value>(
+                         value, [&v](py::handle item) { return to_vok(item, v.grows); });
                      Guard guard(v.lock);
+                     const Slice s = slice_of(index, v.list->size());
+                     if (s.step == 1 && items.size() > static_cast<std::size_t>(s.length))
+                         charge_room(v, items.size() - static_cast<std::size_t>(s.length));
                      note_list_in_list(v.list);  // the new items may be lists
                      return set_slice(*v.list, index, std::move(items));
                  }
-                 Value item = to_vok(value);
+                 Value item = to_vok(value, v.grows);
                  Guard guard(v.lock);
                  if (item.is_list()) note_list_in_list(v.list);
                  std::swap((*v.list)[position(index, v.list->size())], item);
@@ -120,16 +142,18 @@ void bind_list(py::module_& m) {
              })
         .def("insert",
              [](const ListView& v, py::handle index, py::handle value) {
-                 Value item = to_vok(value);
+                 Value item = to_vok(value, v.grows);
                  Guard guard(v.lock);
+                 charge_room(v, 1);
                  if (item.is_list()) note_list_in_list(v.list);
                  const auto at = insert_position(index, v.list->size());
                  v.list->insert(v.list->begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
              })
         .def("append",
              [](const ListView& v, py::handle value) {
-                 Value item = to_vok(value);
+                 Value item = to_vok(value, v.grows);
                  Guard guard(v.lock);
+                 charge_room(v, 1);
                  if (item.is_list()) note_list_in_list(v.list);
                  v.list->push_back(std::move(item));
              })
@@ -176,7 +200,7 @@ void bind_dict(py::module_& m) {
              [](const DictView& v, py::handle key, py::handle value) {
                  const auto text = key_text(key);
                  if (!text) throw py::type_error(std::string(msg::PYTHON_KEY_NOT_TEXT));
-                 Value item = to_vok(value);
+                 Value item = charged_entry(*text, value);
                  Guard guard(v.lock);
                  v.dict->set(*text, std::move(item));
              })
@@ -219,7 +243,7 @@ std::optional<py::object> statement_item(const StatementView& v, std::string_vie
 
 void set_field(const StatementView& v, const std::string& key, py::handle value) {
     if (is_fixed_key(key)) throw py::type_error(std::string(msg::PYTHON_STATEMENT_FIXED));
-    Value item = to_vok(value);
+    Value item = charged_entry(key, value);
     Guard guard(v.lock);
     node_of(v).set(key, std::move(item));
 }
@@ -309,7 +333,7 @@ std::optional<int> colour_of(py::handle colour) {
 }
 
 // A (text, colour) pair; a text that is no str is shown as VOK would print the value.
-OutputEntry entry_of(py::handle item) {
+OutputEntry entry_from_pair(py::handle item) {
     const bool pair =
         (PyTuple_Check(item.ptr()) || PyList_Check(item.ptr())) && PySequence_Size(item.ptr()) == 2;
     if (!pair) throw py::type_error(std::string(msg::PYTHON_OUTPUT_ENTRY));
@@ -317,6 +341,13 @@ OutputEntry entry_of(py::handle item) {
     const py::object colour = item[py::int_(1)];
     return {PyUnicode_Check(text.ptr()) ? text_of(text) : printed_form(to_vok(text)),
             colour_of(colour)};
+}
+
+// An entry about to join the output, charged as the interpreter charges a printed line.
+OutputEntry entry_of(py::handle item) {
+    OutputEntry entry = entry_from_pair(item);
+    charge_memory(sizeof(OutputEntry) + entry.text.size(), Growth::output);
+    return entry;
 }
 
 void bind_output(py::module_& m) {
@@ -439,8 +470,8 @@ def finish(m):
 
 }  // namespace
 
-py::object list_view(ListPtr list, RunLock lock) {
-    return py::cast(ListView{std::move(list), std::move(lock)});
+py::object list_view(ListPtr list, RunLock lock, Growth grows) {
+    return py::cast(ListView{std::move(list), std::move(lock), grows});
 }
 
 py::object dict_view(DictPtr dict, RunLock lock) {

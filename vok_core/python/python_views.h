@@ -8,6 +8,10 @@
 // with the GIL released). Python's own list and dict methods come from the abstract base
 // classes, so views behave like the real thing apart from `isinstance(x, list)`.
 //
+// What a view adds to the program's objects is charged to the memory budget of the run on the
+// calling thread, as the interpreter's own growth is; over the budget the view raises
+// MemoryError, and the run ends with its memory diagnostic even if the library catches it.
+//
 // Objects lent only for one call (the output list, a statement not owned by a shared pointer)
 // are leased: their views refuse to work once the call has returned.
 #pragma once
@@ -15,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/memory_meter.h"
 #include "python/python_embed.h"
 #include "vok/host.h"
 #include "vok/node.h"
@@ -42,7 +47,8 @@ class LeaseScope {
 
 // Each view holds `lock`, the lock of the run whose objects it shows, for every access; a null
 // lock for objects no other thread can reach.
-py::object list_view(ListPtr list, RunLock lock);
+// What the list's growth is charged as: the run's buttons and moves are charged as such.
+py::object list_view(ListPtr list, RunLock lock, Growth grows = Growth::list);
 py::object dict_view(DictPtr dict, RunLock lock);
 // A statement the view shares; without an owner it is only lent, under `lease`.
 py::object statement_view(Node& statement, const LeasePtr& lease, RunLock lock);

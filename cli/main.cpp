@@ -157,7 +157,7 @@ std::optional<std::string> read_program(const std::string& path, std::string& er
     if (path == "-") {
         contents << std::cin.rdbuf();
         std::cin.clear();
-        return with_line_feeds(contents.str());
+        return with_line_feeds(std::move(contents).str());
     }
     // A folder opens like a file on some systems and then reads as nothing.
     std::error_code is_folder_error;
@@ -169,7 +169,7 @@ std::optional<std::string> read_program(const std::string& path, std::string& er
         return std::nullopt;
     }
     contents << in.rdbuf();
-    return with_line_feeds(contents.str());
+    return with_line_feeds(std::move(contents).str());  // the buffer itself, not a copy of it
 }
 
 void print_diagnostics(const std::vector<Diagnostic>& errors) {

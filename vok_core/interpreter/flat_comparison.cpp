@@ -17,7 +17,13 @@ FlatComparison FlatComparison::of(const Expr& form) {
             // only matters when one of them is missing, and then the expression decides.
             flat.left_.is_name = true;
             flat.left_.name = NameRef(form.name);
-            if (!SmallOperand::of(*form.parts[0], flat.right_)) return {};
+            if (const Expr& right = *form.parts[0];
+                right.kind == Expr::Kind::literal && right.value.is_fraction()) {
+                flat.fraction_right_ = true;
+                flat.fraction_ = right.value.as_fraction();
+            } else if (!SmallOperand::of(right, flat.right_)) {
+                return {};
+            }
             if (form.axis == '>')
                 flat.op_ = form.or_equal ? Op::greater_equal : Op::greater;
             else

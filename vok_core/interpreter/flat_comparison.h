@@ -1,12 +1,15 @@
 // A condition that compares a variable with a small whole number or with another variable —
 // `k > 0`, `a = 5`, `x != y` — kept flat, so that deciding it on small whole numbers reads the
-// two values and nothing else. Any other condition, and any other values, leave the answer to
-// the expression's own rules, which give the same one more slowly.
+// two values and nothing else. An ordering is decided flat on fractions too (`v > 250.25`), as
+// the expression decides it in place: fractions, and whole numbers a double holds exactly, as
+// doubles. Any other condition, and any other values, leave the answer to the expression's own
+// rules, which give the same one more slowly.
 #pragma once
 
 #include <cstdint>
 
 #include "interpreter/small_operand.h"
+#include "model/number.h"
 
 namespace vok {
 
@@ -17,28 +20,20 @@ class FlatComparison {
     // comparison.
     static FlatComparison of(const Expr& form);
 
-    // 1 or 0 when both sides hold small whole numbers; -1 when the expression must decide.
+    // 1 or 0 when both sides hold small whole numbers, or for an ordering numbers it can
+    // order as doubles; -1 when the expression must decide.
     [[gnu::always_inline]] int decide(const Dict& env) const {
         if (op_ == Op::none) return -1;
         std::int64_t a = 0, b = 0;
-        if (!left_.read(env, a) || !right_.read(env, b)) return -1;
-        switch (op_) {
-            case Op::equal:
-                return a == b;
-            case Op::not_equal:
-                return a != b;
-            case Op::less:
-                return a < b;
-            case Op::less_equal:
-                return a <= b;
-            case Op::greater:
-                return a > b;
-            case Op::greater_equal:
-                return a >= b;
-            case Op::none:
-                break;
+        if (op_ < Op::less) {
+            if (!left_.read(env, a) || !right_.read(env, b)) return -1;
+            return (a == b) == (op_ == Op::equal);
         }
-        return -1;
+        const Value* left = left_.name.in(env);  // an ordering's left side is always a name
+        if (!left) return -1;
+        if (left->is_small() && !fraction_right_ && right_.read(env, b))
+            return ordered(left->as_small(), b);
+        return decide_fractions(*left, env);
     }
 
   private:
@@ -46,14 +41,46 @@ class FlatComparison {
         none,
         equal,
         not_equal,
-        less,
+        less,  // the orderings come last
         less_equal,
         greater,
         greater_equal
     };
+
+    template <class Number>
+    int ordered(Number a, Number b) const {
+        switch (op_) {
+            case Op::less:
+                return a < b;
+            case Op::less_equal:
+                return a <= b;
+            case Op::greater:
+                return a > b;
+            default:
+                return a >= b;
+        }
+    }
+    int decide_fractions(const Value& left, const Dict& env) const {
+        double a = 0, b = 0;
+        if (!exactly_as_fraction(left, a)) return -1;
+        if (fraction_right_) {
+            b = fraction_;
+        } else if (!as_fraction(right_, env, b)) {
+            return -1;
+        }
+        return ordered(a, b);
+    }
+    static bool as_fraction(const SmallOperand& side, const Dict& env, double& out) {
+        if (!side.is_name) return exactly_as_fraction(Value(side.number), out);
+        const Value* v = side.name.in(env);
+        return v && exactly_as_fraction(*v, out);
+    }
+
     Op op_ = Op::none;
     SmallOperand left_;
     SmallOperand right_;
+    bool fraction_right_ = false;  // the right side is the fraction literal `fraction_`
+    double fraction_ = 0;
 };
 
 }  // namespace vok

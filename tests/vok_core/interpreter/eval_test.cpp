@@ -7,6 +7,7 @@
 #include "interpreter/eval.h"
 #include "interpreter/exec.h"
 #include "interpreter/expr.h"
+#include "interpreter/flat_comparison.h"
 #include "vok/printing.h"
 
 namespace vok {
@@ -141,38 +142,61 @@ TEST(Eval, CoordinateReads) {
 
 // Statements read conditions of names and literals in place; what they decide must be what
 // evaluating the condition gives, for every kind of number and across 2**53.
-TEST(Eval, ConditionsDecidedInPlaceAgreeWithEvaluation) {
+// Conditions of names and literals, with the values that tempt a shortcut to go wrong: whole
+// numbers no double holds, NaN, infinity, true, texts that spell numbers, missing names.
+Dict shortcut_env() {
     Dict env = sample_env(true);
     env.set("big", Value(std::int64_t{9007199254740993}));  // 2**53 + 1: no double holds it
     env.set("bigger", Value(std::int64_t{9007199254740994}));
     env.set("yes", Value(true));
     env.set("nan", Value(std::nan("")));
     env.set("inf", Value(1e308 * 10));
-    for (const char* condition : {"n > 6.5",
-                                  "half < 1",
-                                  "half >= 0.5",
-                                  "n <= 7.0",
-                                  "big > 9007199254740992.0",
-                                  "big < bigger",
-                                  "big >= 9007199254740992",
-                                  "bigger > big",
-                                  "nan < 1",
-                                  "nan >= nan",
-                                  "inf > big",
-                                  "yes > 0",
-                                  "five_text < 6",
-                                  "n = 7.0",
-                                  "half = \"0.5\"",
-                                  "big = bigger",
-                                  "abc != \"abc\"",
-                                  "one",
-                                  "empty",
-                                  "yes",
-                                  "half",
-                                  "0.0",
-                                  "\"\"",
-                                  "zz > 1",
-                                  "zz"}) {
+    return env;
+}
+
+const char* const SHORTCUT_CONDITIONS[] = {"n > 6.5",
+                                           "half < 1",
+                                           "half >= 0.5",
+                                           "n <= 7.0",
+                                           "big > 9007199254740992.0",
+                                           "big < bigger",
+                                           "big >= 9007199254740992",
+                                           "bigger > big",
+                                           "nan < 1",
+                                           "nan >= nan",
+                                           "inf > big",
+                                           "yes > 0",
+                                           "five_text < 6",
+                                           "n = 7.0",
+                                           "half = \"0.5\"",
+                                           "big = bigger",
+                                           "abc != \"abc\"",
+                                           "one",
+                                           "empty",
+                                           "yes",
+                                           "half",
+                                           "0.0",
+                                           "\"\"",
+                                           "zz > 1",
+                                           "zz",
+                                           "half > 0.25",
+                                           "half <= half",
+                                           "n < half",
+                                           "nan < 1.5",
+                                           "inf >= 1.5",
+                                           "big > 1.5",
+                                           "yes > 0.5",
+                                           "five_text < 6.5",
+                                           "zz > 1.5",
+                                           "half > zz",
+                                           "n >= -0.0",
+                                           "n > -7.5",
+                                           "half < n",
+                                           "abc > 0.5"};
+
+TEST(Eval, ConditionsDecidedInPlaceAgreeWithEvaluation) {
+    const Dict env = shortcut_env();
+    for (const char* condition : SHORTCUT_CONDITIONS) {
         SCOPED_TRACE(condition);
         const PreparedExpr prepared{std::string(condition)};
         std::string error;
@@ -190,6 +214,22 @@ TEST(Eval, ConditionsDecidedInPlaceAgreeWithEvaluation) {
             EXPECT_EQ(decided == 1, truth(r.value));
         }
     }
+}
+
+// The flat forms statements branch on answer as the expression does, or leave it to it.
+TEST(Eval, FlatComparisonsAgreeWithEvaluation) {
+    const Dict env = shortcut_env();
+    int decided_flat = 0;
+    for (const char* condition : SHORTCUT_CONDITIONS) {
+        SCOPED_TRACE(condition);
+        const int decided = FlatComparison::of(*compile_expr(condition, true)).decide(env);
+        if (decided < 0) continue;
+        ++decided_flat;
+        const EvalResult r = eval_expr(condition, env);
+        ASSERT_TRUE(r.ok()) << *r.error;
+        EXPECT_EQ(decided == 1, truth(r.value));
+    }
+    EXPECT_GE(decided_flat, 12);  // the orderings of fractions among them
 }
 
 TEST(Eval, SmartEquality) {

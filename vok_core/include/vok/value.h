@@ -319,12 +319,13 @@ class Dict {
         return const_cast<Dict*>(this)->find(key, hash, hint);
     }
     Value* find(std::string_view key, std::size_t hash, const Hint& hint) {
-        if (Slot* slot = hinted(hash, hint)) return slot->live ? &slot->value : nullptr;
+        if (Slot* slot = hinted(hash, hint)) [[likely]]
+            return slot->live ? &slot->value : nullptr;
         return find_and_remember(key, hash, hint);
     }
     // The entry for `key`; a new one holding none when there was none (`added` says which).
     Value& find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added) {
-        if (Slot* slot = hinted(hash, hint); slot && slot->live) {
+        if (Slot* slot = hinted(hash, hint); slot && slot->live) [[likely]] {
             added = false;
             return slot->value;
         }

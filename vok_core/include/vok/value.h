@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -319,17 +320,25 @@ class Dict {
         return const_cast<Dict*>(this)->find(key, hash, hint);
     }
     Value* find(std::string_view key, std::size_t hash, const Hint& hint) {
-        if (Slot* slot = hinted(hash, hint)) [[likely]]
-            return slot->live ? &slot->value : nullptr;
-        return find_and_remember(key, hash, hint);
+        return find_hinted(key, hash, hint);
     }
     // The entry for `key`; a new one holding none when there was none (`added` says which).
     Value& find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added) {
-        if (Slot* slot = hinted(hash, hint); slot && slot->live) [[likely]] {
-            added = false;
-            return slot->value;
-        }
-        return find_or_add_slowly(key, hash, hint, added);
+        return find_or_add_hinted(key, hash, hint, added);
+    }
+    // The same for a name a statement keeps as a string beside its hash and hint: the string
+    // goes by reference, so the hinted path never reads where its text lies.
+    template <std::same_as<std::string> Key>
+    const Value* find(const Key& key, std::size_t hash, const Hint& hint) const {
+        return const_cast<Dict*>(this)->find_hinted(key, hash, hint);
+    }
+    template <std::same_as<std::string> Key>
+    Value* find(const Key& key, std::size_t hash, const Hint& hint) {
+        return find_hinted(key, hash, hint);
+    }
+    template <std::same_as<std::string> Key>
+    Value& find_or_add(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
+        return find_or_add_hinted(key, hash, hint, added);
     }
     void set(std::string_view key, std::size_t hash, Value value, const Hint& hint) {
         bool added = false;
@@ -412,8 +421,25 @@ class Dict {
     // The key's place, live or dead; npos when it has none.
     std::size_t index_of(std::string_view key, std::size_t hash) const;
     std::size_t live_index(std::string_view key, std::size_t hash) const;
+    template <class Key>
+    Value* find_hinted(const Key& key, std::size_t hash, const Hint& hint) {
+        if (Slot* slot = hinted(hash, hint)) [[likely]]
+            return slot->live ? &slot->value : nullptr;
+        return find_and_remember(key, hash, hint);
+    }
+    template <class Key>
+    Value& find_or_add_hinted(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
+        if (Slot* slot = hinted(hash, hint); slot && slot->live) [[likely]] {
+            added = false;
+            return slot->value;
+        }
+        return find_or_add_slowly(key, hash, hint, added);
+    }
     Value* find_and_remember(std::string_view key, std::size_t hash, const Hint& hint);
+    Value* find_and_remember(const std::string& key, std::size_t hash, const Hint& hint);
     Value& find_or_add_slowly(std::string_view key, std::size_t hash, const Hint& hint,
+                              bool& added);
+    Value& find_or_add_slowly(const std::string& key, std::size_t hash, const Hint& hint,
                               bool& added);
     Value& revive(std::size_t index, std::string_view key, const Hint* hint, bool& added);
     bool live_after(std::size_t index) const;

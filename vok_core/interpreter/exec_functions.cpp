@@ -136,7 +136,9 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
     bool added = false;
     Value& slot = argument.parameter.entry(env, added);
     if (added && !(value = argument.in_place(env))) {
-        env.erase(argument.parameter.text, argument.parameter.hash, argument.parameter.hint);
+        // Rarely taken: the lookup stays out of line, leaving the binding its registers.
+        env.erase(std::string_view(argument.parameter.text), argument.parameter.hash,
+                  argument.parameter.hint);
         return false;
     }
     SavedParameter& saved = exec.saved_parameters.push(argument.parameter, !added);

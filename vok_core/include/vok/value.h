@@ -340,6 +340,18 @@ class Dict {
     Value& find_or_add(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
         return find_or_add_hinted(key, hash, hint, added);
     }
+    // A parameter leaving when its call ends takes this way: erased where its hint points.
+    template <std::same_as<std::string> Key>
+    bool erase(const Key& key, std::size_t hash, const Hint& hint) {
+        Slot* slot = hinted(hash, hint);
+        if (!slot) [[unlikely]]
+            return erase(std::string_view(key), hash);
+        if (!slot->live) return false;
+        slot->live = false;
+        slot->value = Value();
+        --live_;
+        return true;
+    }
     void set(std::string_view key, std::size_t hash, Value value, const Hint& hint) {
         bool added = false;
         find_or_add(key, hash, hint, added) = std::move(value);

@@ -333,6 +333,14 @@ Value* Dict::find_and_remember(const std::string& key, std::size_t hash, const H
 
 Value& Dict::find_or_add_slowly(const std::string& key, std::size_t hash, const Hint& hint,
                                 bool& added) {
+    // A parameter bound again where its last call left it: erased in the last place, it comes
+    // back there, as `revive` would bring it, without the registers the other ways need.
+    if (Slot* slot = hinted(hash, hint); slot && slot == &entries_.back() && !slot->live) {
+        slot->live = true;
+        ++live_;
+        added = true;
+        return slot->value;
+    }
     return find_or_add_slowly(std::string_view(key), hash, hint, added);
 }
 

@@ -133,7 +133,7 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
 [[gnu::always_inline]] inline bool bind_in_place(const PreparedCall::Argument& argument,
                                                  const Value* value, Exec& exec) {
     Dict& env = *exec.env;
-    bool added = false;
+    bool added;  // set by every lookup
     Value& slot = argument.parameter.entry(env, added);
     if (added && !(value = argument.in_place(env))) {
         // Rarely taken: the lookup stays out of line, leaving the binding its registers.

@@ -353,7 +353,7 @@ class Dict {
         return true;
     }
     void set(std::string_view key, std::size_t hash, Value value, const Hint& hint) {
-        bool added = false;
+        bool added;  // set by every lookup
         find_or_add(key, hash, hint, added) = std::move(value);
     }
     bool contains(std::string_view key) const { return find(key) != nullptr; }

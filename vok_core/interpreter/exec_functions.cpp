@@ -94,7 +94,7 @@ struct PreparedCall : Prepared {
         SavedParameter& s = saved[n];
         const NameRef& p = *s.parameter;
         if (s.had_value) {
-            p.entry(env) = std::move(s.old);
+            p.entry(env).move_from_aside(s.old);
         } else {
             env.erase(p.text, p.hash, p.hint);
             const Value dropped = std::move(s.old);  // none: the parameter hid nothing

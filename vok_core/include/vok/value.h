@@ -144,6 +144,16 @@ class Value {
     // Moves or copies a value into this one, which must hold none (a place just emptied): an
     // assignment without the checks that the value it replaces calls for.
     void move_in(Value& other) noexcept { take(other); }
+    // Moves a value in from outside this one (a value kept aside, never this one itself nor a
+    // part of it): an assignment without the test for a value given to itself.
+    void move_from_aside(Value& other) noexcept {
+        if (!on_heap(kind_)) {
+            take(other);
+            return;
+        }
+        Value old(std::move(*this));  // dropped once the new value is in, as assigning does
+        take(other);
+    }
     void copy_in(const Value& other) {
         kind_ = other.kind_;
         own_text_ = other.own_text_;

@@ -52,6 +52,23 @@ class [[nodiscard]] Outcome {
     int line_ = -1;
 };
 
+// The run's lock for one statement's work, or nothing when the run has none. Unlike a
+// unique_lock it is one pointer, tested once on the way in and once on the way out.
+class [[nodiscard]] StatementLock {
+  public:
+    explicit StatementLock(RunMutex* mutex) : mutex_(mutex) {
+        if (mutex_) mutex_->lock();
+    }
+    ~StatementLock() {
+        if (mutex_) mutex_->unlock();
+    }
+    StatementLock(const StatementLock&) = delete;
+    StatementLock& operator=(const StatementLock&) = delete;
+
+  private:
+    RunMutex* mutex_;
+};
+
 // A parameter a running call bound, with the value it hid; put back when the call ends.
 struct SavedParameter {
     const NameRef* parameter = nullptr;  // the call's own, which outlives every run of it
@@ -152,9 +169,7 @@ struct Exec {
 
     // The run's lock, held while a statement works on shared state; empty while the run has
     // none (no host lock, and no library has been handed the run's objects yet).
-    std::unique_lock<RunMutex> lock() const {
-        return lock_ptr ? std::unique_lock(*lock_ptr) : std::unique_lock<RunMutex>();
-    }
+    StatementLock lock() const { return StatementLock(lock_ptr); }
     // The run's lock, made now if the run has none: before a library gets the run's objects,
     // since threads it starts may reach them through their views at any time. Run thread only.
     const RunLock& shared_lock() {

@@ -94,7 +94,7 @@ struct PreparedCall : Prepared {
         SavedParameter& s = saved[n];
         const NameRef& p = *s.parameter;
         if (s.had_value) {
-            p.entry(env) = std::move(s.old);
+            p.entry(env).move_from_aside(s.old);
         } else {
             env.erase(p.text, p.hash, p.hint);
             const Value dropped = std::move(s.old);  // none: the parameter hid nothing
@@ -133,10 +133,12 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
 [[gnu::always_inline]] inline bool bind_in_place(const PreparedCall::Argument& argument,
                                                  const Value* value, Exec& exec) {
     Dict& env = *exec.env;
-    bool added = false;
+    bool added;  // set by every lookup
     Value& slot = argument.parameter.entry(env, added);
     if (added && !(value = argument.in_place(env))) {
-        env.erase(argument.parameter.text, argument.parameter.hash, argument.parameter.hint);
+        // Rarely taken: the lookup stays out of line, leaving the binding its registers.
+        env.erase(std::string_view(argument.parameter.text), argument.parameter.hash,
+                  argument.parameter.hint);
         return false;
     }
     SavedParameter& saved = exec.saved_parameters.push(argument.parameter, !added);

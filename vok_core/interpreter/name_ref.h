@@ -20,7 +20,7 @@ struct NameRef {
     // The entry, made holding none when there was none (`added` says which).
     Value& entry(Dict& env, bool& added) const { return env.find_or_add(text, hash, hint, added); }
     Value& entry(Dict& env) const {
-        bool added = false;
+        bool added;  // set by every lookup
         return entry(env, added);
     }
 };

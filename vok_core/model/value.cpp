@@ -326,6 +326,24 @@ Value* Dict::find_and_remember(std::string_view key, std::size_t hash, const Hin
     return slot.live ? &slot.value : nullptr;
 }
 
+// Out of line on their own, so that a caller passes the string as it stands.
+Value* Dict::find_and_remember(const std::string& key, std::size_t hash, const Hint& hint) {
+    return find_and_remember(std::string_view(key), hash, hint);
+}
+
+Value& Dict::find_or_add_slowly(const std::string& key, std::size_t hash, const Hint& hint,
+                                bool& added) {
+    // A parameter bound again where its last call left it: erased in the last place, it comes
+    // back there, as `revive` would bring it, without the registers the other ways need.
+    if (Slot* slot = hinted(hash, hint); slot && slot == &entries_.back() && !slot->live) {
+        slot->live = true;
+        ++live_;
+        added = true;
+        return slot->value;
+    }
+    return find_or_add_slowly(std::string_view(key), hash, hint, added);
+}
+
 Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
     make_room();
     entries_.emplace_back(key, std::move(value), hash);

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -143,6 +144,16 @@ class Value {
     // Moves or copies a value into this one, which must hold none (a place just emptied): an
     // assignment without the checks that the value it replaces calls for.
     void move_in(Value& other) noexcept { take(other); }
+    // Moves a value in from outside this one (a value kept aside, never this one itself nor a
+    // part of it): an assignment without the test for a value given to itself.
+    void move_from_aside(Value& other) noexcept {
+        if (!on_heap(kind_)) {
+            take(other);
+            return;
+        }
+        Value old(std::move(*this));  // dropped once the new value is in, as assigning does
+        take(other);
+    }
     void copy_in(const Value& other) {
         kind_ = other.kind_;
         own_text_ = other.own_text_;
@@ -319,19 +330,40 @@ class Dict {
         return const_cast<Dict*>(this)->find(key, hash, hint);
     }
     Value* find(std::string_view key, std::size_t hash, const Hint& hint) {
-        if (Slot* slot = hinted(hash, hint)) return slot->live ? &slot->value : nullptr;
-        return find_and_remember(key, hash, hint);
+        return find_hinted(key, hash, hint);
     }
     // The entry for `key`; a new one holding none when there was none (`added` says which).
     Value& find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added) {
-        if (Slot* slot = hinted(hash, hint); slot && slot->live) {
-            added = false;
-            return slot->value;
-        }
-        return find_or_add_slowly(key, hash, hint, added);
+        return find_or_add_hinted(key, hash, hint, added);
+    }
+    // The same for a name a statement keeps as a string beside its hash and hint: the string
+    // goes by reference, so the hinted path never reads where its text lies.
+    template <std::same_as<std::string> Key>
+    const Value* find(const Key& key, std::size_t hash, const Hint& hint) const {
+        return const_cast<Dict*>(this)->find_hinted(key, hash, hint);
+    }
+    template <std::same_as<std::string> Key>
+    Value* find(const Key& key, std::size_t hash, const Hint& hint) {
+        return find_hinted(key, hash, hint);
+    }
+    template <std::same_as<std::string> Key>
+    Value& find_or_add(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
+        return find_or_add_hinted(key, hash, hint, added);
+    }
+    // A parameter leaving when its call ends takes this way: erased where its hint points.
+    template <std::same_as<std::string> Key>
+    bool erase(const Key& key, std::size_t hash, const Hint& hint) {
+        Slot* slot = hinted(hash, hint);
+        if (!slot) [[unlikely]]
+            return erase(std::string_view(key), hash);
+        if (!slot->live) return false;
+        slot->live = false;
+        slot->value = Value();
+        --live_;
+        return true;
     }
     void set(std::string_view key, std::size_t hash, Value value, const Hint& hint) {
-        bool added = false;
+        bool added;  // set by every lookup
         find_or_add(key, hash, hint, added) = std::move(value);
     }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
@@ -411,8 +443,25 @@ class Dict {
     // The key's place, live or dead; npos when it has none.
     std::size_t index_of(std::string_view key, std::size_t hash) const;
     std::size_t live_index(std::string_view key, std::size_t hash) const;
+    template <class Key>
+    Value* find_hinted(const Key& key, std::size_t hash, const Hint& hint) {
+        if (Slot* slot = hinted(hash, hint)) [[likely]]
+            return slot->live ? &slot->value : nullptr;
+        return find_and_remember(key, hash, hint);
+    }
+    template <class Key>
+    Value& find_or_add_hinted(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
+        if (Slot* slot = hinted(hash, hint); slot && slot->live) [[likely]] {
+            added = false;
+            return slot->value;
+        }
+        return find_or_add_slowly(key, hash, hint, added);
+    }
     Value* find_and_remember(std::string_view key, std::size_t hash, const Hint& hint);
+    Value* find_and_remember(const std::string& key, std::size_t hash, const Hint& hint);
     Value& find_or_add_slowly(std::string_view key, std::size_t hash, const Hint& hint,
+                              bool& added);
+    Value& find_or_add_slowly(const std::string& key, std::size_t hash, const Hint& hint,
                               bool& added);
     Value& revive(std::size_t index, std::string_view key, const Hint* hint, bool& added);
     bool live_after(std::size_t index) const;

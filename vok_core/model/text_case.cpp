@@ -34,11 +34,12 @@ bool changes(char32_t cp, bool upper) {
     return unicode::changes_case(cp, upper);
 }
 
-// The end of the run of characters from `pos` on that the case mapping changes.
-std::size_t end_of_changing_run(std::string_view s, std::size_t pos, bool upper) {
+// The end of the run of non-ASCII characters from `pos` on that the case mapping changes
+// (`changing`) or leaves as they are.
+std::size_t end_of_run(std::string_view s, std::size_t pos, bool upper, bool changing) {
     while (pos < s.size() && static_cast<unsigned char>(s[pos]) >= 0x80) {
         std::size_t next = pos;
-        if (!changes(next_code_point(s, next), upper)) break;
+        if (changes(next_code_point(s, next), upper) != changing) break;
         pos = next;
     }
     return pos;
@@ -64,10 +65,11 @@ std::string change_case(std::string_view s, bool upper) {
         }
         const std::size_t start = pos;
         if (!changes(next_code_point(s, pos), upper)) {
-            out.append(s.substr(start, pos - start));
+            pos = end_of_run(s, pos, upper, false);
+            out.append(s.substr(start, pos - start));  // copied in one piece
             continue;
         }
-        pos = end_of_changing_run(s, pos, upper);
+        pos = end_of_run(s, pos, upper, true);
         unicode::append_case(out, s.substr(start, pos - start), upper);
     }
     return out;

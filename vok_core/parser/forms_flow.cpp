@@ -21,10 +21,7 @@ std::optional<std::string_view> count_loop_target(std::string_view text) {
     static const Regex re("^for\\s*\\(\\s*(\\d+|" VOK_NAME_PATTERN ")\\s*\\)\\s*+:?\\s*+$");
     if (is_plain(text)) {
         PlainCursor at(text);
-        if (!at.take("for")) return std::nullopt;
-        at.spaces();
-        if (!at.take('(')) return std::nullopt;
-        at.spaces();
+        if (!at.opening("for")) return std::nullopt;
         std::string_view target = at.digits();
         if (target.empty()) target = at.name();
         if (target.empty()) return std::nullopt;

@@ -58,10 +58,7 @@ std::optional<std::pair<std::string_view, std::string_view>> definition_head(
     std::string_view text) {
     if (is_plain(text)) {
         PlainCursor at(text);
-        if (!at.take("/def/")) return std::nullopt;
-        at.spaces();
-        if (!at.take('(')) return std::nullopt;
-        at.spaces();
+        if (!at.opening("/def/")) return std::nullopt;
         const std::string_view name = at.name();
         if (name.empty()) return std::nullopt;
         at.spaces();

@@ -69,10 +69,7 @@ struct PrintParts {
 std::optional<PrintParts> read_plain_form(const PrintForm& form, std::string_view text) {
     PlainCursor at(text);
     PrintParts parts;
-    if (!at.take("print")) return std::nullopt;
-    at.spaces();
-    if (!at.take('(')) return std::nullopt;
-    at.spaces();
+    if (!at.opening("print")) return std::nullopt;
     switch (form.inside) {
         case Inside::quoted:
             if (!at.take('"')) return std::nullopt;
@@ -170,10 +167,7 @@ struct PrintCall {
 // The steps of `read_print_call` on a plain line, by hand.
 std::optional<PrintCall> read_plain_print_call(std::string_view text) {
     PlainCursor at(text);
-    if (!at.take("print")) return std::nullopt;
-    at.spaces();
-    if (!at.take('(')) return std::nullopt;
-    at.spaces();
+    if (!at.opening("print")) return std::nullopt;
     const std::size_t start = at.at();
     const std::size_t close = text.rfind(')');
     if (close == std::string_view::npos || close <= start) return std::nullopt;

@@ -41,6 +41,14 @@ class PlainCursor {
         at_ += word.size();
         return true;
     }
+    // `word\s*\(\s*`: a word and the parenthesis that opens after it.
+    bool opening(std::string_view word) {
+        if (!take(word)) return false;
+        spaces();
+        if (!take('(')) return false;
+        spaces();
+        return true;
+    }
     // `\s*`: how many spaces it took.
     std::size_t spaces() {
         const std::size_t from = at_;

@@ -80,7 +80,7 @@ struct HideOrderWalk {
     }
 
     void check(const Node& node, const std::unordered_set<std::string>& declared) {
-        const std::string target = field_text(node, "target");
+        const std::string target = field_text(node, field::TARGET);
         const int line = names.button_line(target);
         if (!line || declared.contains(target)) return;
         faults.push_back({node.line(), msg::used_before_declaration(node.kind() == StmtKind::HIDE,
@@ -90,16 +90,14 @@ struct HideOrderWalk {
 
 }  // namespace
 
-std::string field_text(const Node& node, std::string_view field) {
-    const Value* v = node.find(field);
+std::string field_text(const Node& node, const FieldName& field) {
+    const Value* v = node.fields().find(field.text, field.hash);
     if (!v || v->is_none()) return {};
     return v->is_text() ? v->text() : printed_form(*v);
 }
 
 std::string printed_name(const Node& node) {
-    const Value* v = node.fields().find(field::NAME.text, field::NAME.hash);
-    if (!v || v->is_none()) return {};
-    return v->is_text() ? v->text() : printed_form(*v);
+    return field_text(node, field::NAME);
 }
 
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
@@ -137,7 +135,7 @@ void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTable
         if (!entry.node) continue;
         const StmtKind kind = entry.kind;
         if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
-        const std::string target = field_text(*entry.node, "target");
+        const std::string target = field_text(*entry.node, field::TARGET);
         if (names.button_line(target)) continue;
         faults.push_back({entry.line, kind == StmtKind::HIDE ? msg::hide_undeclared(target)
                                                              : msg::show_undeclared(target)});
@@ -214,7 +212,7 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
     for (const LineEntry& entry : flat) {
         if (entry.kind != StmtKind::TOUCH) continue;
         if (!buttons) index_buttons(tree, buttons.emplace());
-        const std::string target = field_text(*entry.node, "target");
+        const std::string target = field_text(*entry.node, field::TARGET);
         const auto found = buttons->find(target);
         if (found == buttons->end()) {
             faults.push_back({entry.line, msg::touch_without_target(target)});

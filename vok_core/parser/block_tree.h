@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "parser/parse_state.h"
+#include "parser/statement.h"
 #include "vok/parser.h"
 
 namespace vok {
@@ -34,8 +35,8 @@ struct NameTables {
     }
 };
 
-// A text field of a statement (empty when absent).
-std::string field_text(const Node& node, std::string_view field);
+// A text field of a statement (empty when absent), and its name field.
+std::string field_text(const Node& node, const FieldName& field);
 std::string printed_name(const Node& node);
 
 // The end of the line stage. A name belongs to buttons and items or to variables, not

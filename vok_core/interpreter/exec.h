@@ -92,6 +92,18 @@ class SavedParameters {
         saved.had_value = had_value;
         return saved;
     }
+    // Room for `count` more places, so that pushing them needs no check.
+    void make_room(std::size_t count) {
+        while (size_ + count > capacity_)
+            grow();
+    }
+    // push() into room made before.
+    SavedParameter& push_into_room(const NameRef& parameter, bool had_value) {
+        SavedParameter& saved = data_[size_++];
+        saved.parameter = &parameter;
+        saved.had_value = had_value;
+        return saved;
+    }
     // Drops the places from `base` up, once every value in them was moved out.
     void drop_to(std::size_t base) { size_ = base; }
 

@@ -54,6 +54,7 @@ struct PreparedCall : Prepared {
     Dict::Hint table_hint;   // where the function table sits in the environment
     Dict::Hint params_hint;  // where a definition keeps its parameter list
     std::vector<Argument> arguments;
+    std::size_t argument_count = 0;
     // The parameter list last found to declare every argument, so that calling the same
     // definition again skips the check: its definition's layout and the list itself.
     mutable std::atomic<std::uint64_t> checked_layout{0};
@@ -80,13 +81,14 @@ struct PreparedCall : Prepared {
                     argument.name = NameRef(plain->name);
             }
         });
+    p->argument_count = p->arguments.size();
     return p;
 }
 
 // Puts back the parameters bound since the stack of saved ones was `base` long, innermost
 // first. Out of line, like the binding: a recursive call's frame then holds little more than
 // its return address, and two hundred levels of it stay in the processor's first-level cache.
-[[gnu::noinline]] void restore_parameters(Exec& exec, std::size_t base) {
+[[gnu::always_inline]] inline void restore_parameters(Exec& exec, std::size_t base) {
     auto guard = exec.lock();
     Dict& env = *exec.env;
     auto& saved = exec.saved_parameters;
@@ -127,21 +129,23 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
     slot = std::move(value);
 }
 
-// Binds a parameter to a value that stands in the environment or in the call. Making the
-// parameter's entry may move the entries, so the value is found again then; the value may also
-// be the parameter's own (`/k=k`), which is then copied from where it was saved.
-[[gnu::always_inline]] inline bool bind_in_place(const PreparedCall::Argument& argument,
-                                                 const Value* value, Exec& exec) {
-    Dict& env = *exec.env;
+// Binds a parameter to a value that stands in the environment or in the call; false, with the
+// environment as it was, when the argument needs evaluating. The value is found once the
+// parameter's entry is made, since making it may move the entries; it may also be the
+// parameter's own (`/k=k`), which is then copied from where it was saved.
+[[gnu::always_inline]] inline bool bind_in_place(const PreparedCall::Argument& argument, Dict& env,
+                                                 SavedParameters& saved_parameters) {
+    const NameRef& parameter = argument.parameter;
     bool added;  // set by every lookup
-    Value& slot = argument.parameter.entry(env, added);
-    if (added && !(value = argument.in_place(env))) {
-        // Rarely taken: the lookup stays out of line, leaving the binding its registers.
-        env.erase(std::string_view(argument.parameter.text), argument.parameter.hash,
-                  argument.parameter.hint);
+    Value& slot = env.find_or_revive(parameter.text, parameter.hash, parameter.hint, added);
+    const Value* value = argument.in_place(env);
+    if (!value) [[unlikely]] {
+        if (added)
+            env.erase(std::string_view(argument.parameter.text), argument.parameter.hash,
+                      argument.parameter.hint);
         return false;
     }
-    SavedParameter& saved = exec.saved_parameters.push(argument.parameter, !added);
+    SavedParameter& saved = saved_parameters.push_into_room(argument.parameter, !added);
     saved.old.move_in(slot);  // a new place holds none, and so does the slot after
     slot.copy_in(value == &slot ? saved.old : *value);
     return true;
@@ -165,31 +169,37 @@ std::string parameter_list(const List& params) {
 }
 
 // An argument that is more than a name or a literal.
-[[gnu::noinline]] std::optional<std::string> bind_evaluated(const PreparedCall& call,
-                                                            const PreparedCall::Argument& argument,
-                                                            Exec& exec) {
+[[gnu::noinline]] Outcome bind_evaluated(const PreparedCall& call,
+                                         const PreparedCall::Argument& argument, Exec& exec) {
     EvalResult r = argument.value->evaluate(*exec.env);
-    if (!r.ok()) return msg::argument_failed(call.name, argument.parameter.text, *r.error);
+    if (!r.ok())
+        return Outcome::error(msg::argument_failed(call.name, argument.parameter.text, *r.error));
     bind(argument.parameter, std::move(r.value), exec);
-    return std::nullopt;
+    return Outcome::ok();
 }
 
-// The error of the first argument the definition has no parameter for, checked once for each
-// definition a call meets.
-std::optional<std::string> undeclared_argument(const PreparedCall& call, const Node& def) {
+// The parameters a definition declares.
+const List& declared_parameters(const PreparedCall& call, const Node& def) {
     const Value* params_value = def.fields().find("params", PARAMS_HASH, call.params_hint);
-    const List& declared =
-        params_value && params_value->is_list() ? params_value->list() : NO_PARAMS;
-    const std::uint64_t layout = def.fields().layout();
-    if (call.checked_layout.load(std::memory_order_relaxed) == layout &&
-        call.checked_params.load(std::memory_order_relaxed) == &declared)
-        return std::nullopt;
+    return params_value && params_value->is_list() ? params_value->list() : NO_PARAMS;
+}
+
+// Whether the definition was found to declare every argument the last time the call met it.
+bool declared_before(const PreparedCall& call, const Node& def, const List& declared) {
+    return call.checked_layout.load(std::memory_order_relaxed) == def.fields().layout() &&
+           call.checked_params.load(std::memory_order_relaxed) == &declared;
+}
+
+// The error of the first argument the definition has no parameter for; remembers a definition
+// that declares them all.
+[[gnu::noinline]] Outcome check_declared(const PreparedCall& call, const Node& def,
+                                         const List& declared) {
     for (const auto& argument : call.arguments)
         if (!has_parameter(declared, argument.parameter.text))
-            return no_such_parameter(call, argument, declared);
-    call.checked_layout.store(layout, std::memory_order_relaxed);
+            return Outcome::error(no_such_parameter(call, argument, declared));
+    call.checked_layout.store(def.fields().layout(), std::memory_order_relaxed);
     call.checked_params.store(&declared, std::memory_order_relaxed);
-    return std::nullopt;
+    return Outcome::ok();
 }
 
 [[gnu::noinline]] Outcome not_defined(const PreparedCall& call) {
@@ -214,20 +224,24 @@ const Node* definition_of(const PreparedCall& call, Exec& exec, NodePtr& kept) {
 }
 
 // Finds the definition and binds the call's arguments in written order, under one hold of the
-// lock; `callee` is the definition once it is found. Out of line, so that the frame a call keeps
-// while its body runs stays small.
-[[gnu::noinline]] Outcome enter_call(const PreparedCall& call, Exec& exec, const Node*& callee,
-                                     NodePtr& kept) {
+// lock; `callee` is the definition once it is found. Every way that fails stays out of line,
+// so that the frame a call keeps while its body runs stays small.
+[[gnu::always_inline]] inline Outcome enter_call(const PreparedCall& call, Exec& exec,
+                                                 const Node*& callee, NodePtr& kept) {
     auto guard = exec.lock();
     callee = definition_of(call, exec, kept);
     if (!callee) return not_defined(call);
     if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
-    if (auto error = undeclared_argument(call, *callee)) return Outcome::error(std::move(*error));
+    if (const List& declared = declared_parameters(call, *callee);
+        !declared_before(call, *callee, declared)) [[unlikely]]
+        if (Outcome checked = check_declared(call, *callee, declared); !checked.is_ok())
+            return checked;
+    Dict& env = *exec.env;
+    SavedParameters& saved = exec.saved_parameters;
+    saved.make_room(call.argument_count);
     for (const auto& argument : call.arguments) {
-        if (const Value* v = argument.in_place(*exec.env); v && bind_in_place(argument, v, exec))
-            continue;
-        if (auto error = bind_evaluated(call, argument, exec))
-            return Outcome::error(std::move(*error));
+        if (bind_in_place(argument, env, saved)) continue;
+        if (Outcome bound = bind_evaluated(call, argument, exec); !bound.is_ok()) return bound;
     }
     return Outcome::ok();
 }

@@ -350,6 +350,22 @@ class Dict {
     Value& find_or_add(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
         return find_or_add_hinted(key, hash, hint, added);
     }
+    // find_or_add for a name that comes and goes with every call, a parameter: erased in the
+    // last place when its call ended, it comes back there in line, as `revive` would bring it.
+    template <std::same_as<std::string> Key>
+    Value& find_or_revive(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
+        if (Slot* slot = hinted(hash, hint)) [[likely]] {
+            added = !slot->live;
+            if (!added) [[likely]]
+                return slot->value;
+            if (slot == &entries_.back()) {
+                slot->live = true;
+                ++live_;
+                return slot->value;
+            }
+        }
+        return find_or_add_slowly(key, hash, hint, added);
+    }
     // A parameter leaving when its call ends takes this way: erased where its hint points.
     template <std::same_as<std::string> Key>
     bool erase(const Key& key, std::size_t hash, const Hint& hint) {

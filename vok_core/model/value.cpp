@@ -183,7 +183,7 @@ constexpr std::uint64_t STAMP_BLOCK = 4096;
 }  // namespace
 
 std::uint64_t Dict::new_stamp() {
-    constexpr std::uint64_t STAMP_MASK = ~std::uint64_t{0} >> PLACE_BITS;
+    constexpr std::uint64_t STAMP_MASK = ~std::uint64_t{0} >> (PLACE_BITS + 1);  // below ABSENT
     thread_local std::uint64_t next = 0, end = 0;
     while (true) {
         if (next == end) {
@@ -308,7 +308,8 @@ Value& Dict::find_or_add_slowly(std::string_view key, std::size_t hash, const Hi
                                 bool& added) {
     if (Slot* slot = hinted(hash, hint))
         return revive(static_cast<std::size_t>(slot - entries_.data()), key, &hint, added);
-    if (const std::size_t index = index_of(key, hash); index != std::string_view::npos) {
+    if (const std::size_t index = known_absent(hint) ? std::string_view::npos : index_of(key, hash);
+        index != std::string_view::npos) {
         remember(index, hint);
         return revive(index, key, &hint, added);
     }
@@ -319,8 +320,12 @@ Value& Dict::find_or_add_slowly(std::string_view key, std::size_t hash, const Hi
 }
 
 Value* Dict::find_and_remember(std::string_view key, std::size_t hash, const Hint& hint) {
+    if (known_absent(hint)) return nullptr;
     const std::size_t index = index_of(key, hash);
-    if (index == std::string_view::npos) return nullptr;
+    if (index == std::string_view::npos) {
+        remember_absent(hint);
+        return nullptr;
+    }
     remember(index, hint);  // a dead place too: the next lookup answers "absent" at once
     Slot& slot = entries_[index];
     return slot.live ? &slot.value : nullptr;

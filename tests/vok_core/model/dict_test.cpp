@@ -89,5 +89,57 @@ TEST(Dict, HintsGoStaleWhenPlacesMoveOrTheMappingIsCopied) {
     EXPECT_EQ(copy.find("keep"), nullptr);
 }
 
+// A hint that remembers its name is absent must stop answering so once the name is there,
+// whichever way it came: set without the hint, added through another hint, after the mapping
+// dropped its dead places, or in a mapping that took over the entries of another.
+TEST(Dict, AHintThatFoundNothingSeesTheNameOnceItIsSet) {
+    const std::size_t hash = Dict::hash_of("late");
+    const std::vector<std::pair<const char*, void (*)(Dict&)>> ways = {
+        {"set plainly", [](Dict& d) { d.set("late", Value(1)); }},
+        {"through another hint",
+         [](Dict& d) {
+             const Dict::Hint other;
+             d.set("late", Dict::hash_of("late"), Value(1), other);
+         }},
+        {"after dead places were dropped",
+         [](Dict& d) {
+             for (int i = 0; i < 20; ++i)
+                 d.erase("k" + std::to_string(i));
+             d.set("late", Value(1));
+         }},
+        {"after another name came and went",
+         [](Dict& d) {
+             d.set("other", Value(0));
+             d.erase("other");
+             d.set("late", Value(1));
+         }},
+    };
+    for (const auto& [way, make_late] : ways) {
+        SCOPED_TRACE(way);
+        Dict d;
+        for (int i = 0; i < 20; ++i)
+            d.set("k" + std::to_string(i), Value(i));
+        const Dict::Hint hint;
+        for (int pass = 0; pass < 2; ++pass)  // the second pass answers from the hint
+            EXPECT_EQ(d.find("late", hash, hint), nullptr);
+        bool added = false;
+        EXPECT_FALSE(d.erase("late", hash, hint));
+        make_late(d);
+        ASSERT_NE(d.find("late", hash, hint), nullptr);
+        EXPECT_EQ(d.find("late", hash, hint)->as_small(), 1);
+        EXPECT_FALSE((d.find_or_add("late", hash, hint, added), added));
+    }
+    // A moved mapping keeps its layout: what a hint knew of it stays true, both ways.
+    Dict from;
+    from.set("a", Value(1));
+    const Dict::Hint hint;
+    EXPECT_EQ(from.find("late", hash, hint), nullptr);
+    Dict to = std::move(from);
+    EXPECT_EQ(to.find("late", hash, hint), nullptr);
+    to.set("late", Value(2));
+    EXPECT_EQ(to.find("late", hash, hint)->as_small(), 2);
+    EXPECT_EQ(from.find("late", hash, hint), nullptr);  // NOLINT(bugprone-use-after-move)
+}
+
 }  // namespace
 }  // namespace vok

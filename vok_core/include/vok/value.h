@@ -449,6 +449,19 @@ class Dict {
     void remember(std::size_t index, const Hint& hint) const {
         if (index <= PLACE_MASK) hint.set(stamp_ << PLACE_BITS | index);
     }
+    // A hint may also say that its name has no place: marked, the stamp and how many places
+    // there were. Places are only ever added under one stamp, so while both hold the name is
+    // still absent, and a statement reading a name that is never set (`n = /len/s` first asks
+    // for a variable of that text) learns so without a search. It trusts that a hint follows
+    // one name, as every hint does.
+    static constexpr std::uint64_t ABSENT = std::uint64_t{1} << 63;
+    std::uint64_t absent_mark() const { return ABSENT | stamp_ << PLACE_BITS | entries_.size(); }
+    bool known_absent(const Hint& hint) const {
+        return entries_.size() <= PLACE_MASK && hint.get() == absent_mark();
+    }
+    void remember_absent(const Hint& hint) const {
+        if (entries_.size() <= PLACE_MASK) hint.set(absent_mark());
+    }
     // Up to SMALL places a mapping has no table: a statement's fields, a button record or a
     // short program's variables are found by a scan. A larger one uses open addressing over
     // `entries_`: 0 is a free place, any other number a place's index plus one.
@@ -463,6 +476,7 @@ class Dict {
     Value* find_hinted(const Key& key, std::size_t hash, const Hint& hint) {
         if (Slot* slot = hinted(hash, hint)) [[likely]]
             return slot->live ? &slot->value : nullptr;
+        if (known_absent(hint)) return nullptr;
         return find_and_remember(key, hash, hint);
     }
     template <class Key>

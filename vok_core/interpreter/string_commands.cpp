@@ -1,5 +1,7 @@
 #include "interpreter/string_commands.h"
 
+#include <array>
+
 #include "interpreter/exec_rules.h"
 #include "model/list_cycles.h"
 #include "model/memory_meter.h"
@@ -78,15 +80,29 @@ StrRead read_of(const Node& node) {
     }
 }
 
-// The character at a code-point index, or nothing when the index is out of range.
-std::optional<std::string> character_at(const Value& value, const Value& index) {
+// The text of each ASCII character, made once and shared, as texts may be.
+const TextPtr& ascii_character(unsigned char c) {
+    static const auto* const texts = [] {
+        auto* made = new std::array<TextPtr, 128>;
+        for (std::size_t n = 0; n < made->size(); ++n)
+            (*made)[n] = std::make_shared<const std::string>(1, static_cast<char>(n));
+        return made;
+    }();
+    return (*texts)[c];
+}
+
+// The character at a code-point index, or nothing when the index is out of range. An ASCII
+// character is a shared text: reading a text character by character then makes none.
+std::optional<Value> character_at(const Value& value, const Value& index) {
     if (!index.is_small() || index.as_small() < 0) return std::nullopt;
     const std::string_view s = value.text();
     const std::size_t start = value.character_offset(static_cast<std::size_t>(index.as_small()));
     if (start == std::string_view::npos) return std::nullopt;
+    const auto first = static_cast<unsigned char>(s[start]);
+    if (first < 0x80) return Value(ascii_character(first));
     std::size_t end = start;
     text::next_code_point(s, end);
-    return std::string(s.substr(start, end - start));
+    return Value(s.substr(start, end - start));
 }
 
 // A changing command's fields, read once: the variable it changes and, for `/and/` and
@@ -172,7 +188,7 @@ EvalResult _eval_str_read(const StrRead& read, const Dict& env) {
             // The index's printed form is only needed by the messages.
             if (!v->is_text())
                 return fail(msg::not_text_for_character(read.name, printed_form(read.index)));
-            if (auto c = character_at(*v, read.index)) return {Value(std::move(*c)), {}};
+            if (auto c = character_at(*v, read.index)) return {std::move(*c), {}};
             const auto last = static_cast<long long>(v->characters()) - 1;
             return fail(msg::character_out_of_range(read.name, printed_form(read.index), last));
         }

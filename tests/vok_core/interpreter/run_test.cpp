@@ -209,6 +209,17 @@ TEST(RunStringCommands, LengthsAndPositionsFollowTheText) {
     EXPECT_EQ(outside.character_offset(3), std::string::npos);
 }
 
+// A character read out of a text may be shared with every other read of it: growing or
+// changing the variable that holds it leaves the next read of the same character as it was.
+TEST(RunStringCommands, ACharacterReadStaysItsOwnWhenItsCopyChanges) {
+    RunResults r =
+        run_vok(program("s = \"ab\"\nfor(2):\n    c = /str/s/0\n    c = c and \"x\"\n    print(c)\n"
+                        "d = /str/s/0\n/str/d/b/\nprint(d)\nprint(/str/s/0)\ne = /str/s/1\nL = [e, "
+                        "e]\nprint(str L)"));
+    EXPECT_EQ(errors_of(r), "");
+    EXPECT_EQ(shown(r.output), "ax | ax | A | a | b,b");
+}
+
 TEST(RunEntry, EmptyProgramGivesTheBaseEnvironment) {
     Dict host;
     host.set("_custom", Value("kept"));

@@ -73,6 +73,7 @@ class [[nodiscard]] StatementLock {
 struct SavedParameter {
     const NameRef* parameter = nullptr;  // the call's own, which outlives every run of it
     Value old;
+    Dict::Place place = 0;  // where its entry stood when it was bound
     bool had_value = false;
 };
 
@@ -85,12 +86,9 @@ class SavedParameters {
     std::size_t size() const { return size_; }
     SavedParameter& operator[](std::size_t index) { return data_[index]; }
     // A new place on top, its old value none until the caller moves one in.
-    SavedParameter& push(const NameRef& parameter, bool had_value) {
+    SavedParameter& push(const NameRef& parameter, Dict::Place place, bool had_value) {
         if (size_ == capacity_) grow();
-        SavedParameter& saved = data_[size_++];
-        saved.parameter = &parameter;
-        saved.had_value = had_value;
-        return saved;
+        return push_into_room(parameter, place, had_value);
     }
     // Room for `count` more places, so that pushing them needs no check.
     void make_room(std::size_t count) {
@@ -98,9 +96,10 @@ class SavedParameters {
             grow();
     }
     // push() into room made before.
-    SavedParameter& push_into_room(const NameRef& parameter, bool had_value) {
+    SavedParameter& push_into_room(const NameRef& parameter, Dict::Place place, bool had_value) {
         SavedParameter& saved = data_[size_++];
         saved.parameter = &parameter;
+        saved.place = place;
         saved.had_value = had_value;
         return saved;
     }

@@ -85,22 +85,30 @@ struct PreparedCall : Prepared {
     return p;
 }
 
+// Puts one parameter back by its name: the body moved the entries, or a library erased it.
+[[gnu::noinline]] void restore_by_name(Dict& env, SavedParameter& s) {
+    const NameRef& p = *s.parameter;
+    if (s.had_value)
+        p.entry(env).move_from_aside(s.old);
+    else
+        env.erase(p.text, p.hash, p.hint);  // none was saved: the parameter hid nothing
+}
+
 // Puts back the parameters bound since the stack of saved ones was `base` long, innermost
-// first. Out of line, like the binding: a recursive call's frame then holds little more than
-// its return address, and two hundred levels of it stay in the processor's first-level cache.
+// first, each where it was bound while the entries stand where they stood then.
 [[gnu::always_inline]] inline void restore_parameters(Exec& exec, std::size_t base) {
     auto guard = exec.lock();
     Dict& env = *exec.env;
     auto& saved = exec.saved_parameters;
     for (std::size_t n = saved.size(); n-- > base;) {
         SavedParameter& s = saved[n];
-        const NameRef& p = *s.parameter;
-        if (s.had_value) {
-            p.entry(env).move_from_aside(s.old);
-        } else {
-            env.erase(p.text, p.hash, p.hint);
-            const Value dropped = std::move(s.old);  // none: the parameter hid nothing
-        }
+        Value* entry = env.live_at(s.place);
+        if (!entry) [[unlikely]]
+            restore_by_name(env, s);
+        else if (s.had_value)
+            entry->move_from_aside(s.old);
+        else
+            env.erase_at(s.place);
     }
     saved.drop_to(base);
 }
@@ -125,7 +133,7 @@ class ParameterScope {
 void bind(const NameRef& parameter, Value value, Exec& exec) {
     bool added = false;
     Value& slot = parameter.entry(*exec.env, added);
-    exec.saved_parameters.push(parameter, !added).old.move_in(slot);
+    exec.saved_parameters.push(parameter, parameter.hint.get(), !added).old.move_in(slot);
     slot = std::move(value);
 }
 
@@ -145,7 +153,11 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
                       argument.parameter.hint);
         return false;
     }
-    SavedParameter& saved = saved_parameters.push_into_room(argument.parameter, !added);
+    // The hint now names the entry (it is renewed by every lookup that misses), or, when another
+    // run of the same statement changed it since, a place of another mapping, which the end of
+    // the call tells apart.
+    SavedParameter& saved =
+        saved_parameters.push_into_room(parameter, parameter.hint.get(), !added);
     saved.old.move_in(slot);  // a new place holds none, and so does the slot after
     slot.copy_in(value == &slot ? saved.old : *value);
     return true;

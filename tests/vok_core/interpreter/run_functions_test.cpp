@@ -68,6 +68,26 @@ TEST(RunFunctions, AParameterSetAfterItsCallComesLastInTheEnvironment) {
     EXPECT_EQ(last, (std::vector<std::string>{"q", "z", "p"}));
 }
 
+// A call's end puts its parameters back where they were bound; when the body made the
+// environment drop the places its inner calls left (a new variable after a call of many
+// parameters), they are found again by name, hidden values and order as before.
+TEST(RunFunctions, ParametersComeBackAfterTheBodyMovedTheEnvironment) {
+    std::string params, args;
+    for (int i = 0; i < 20; ++i) {
+        params += "/v/p" + std::to_string(i);
+        args += "/p" + std::to_string(i) + "=" + std::to_string(i);
+    }
+    RunResults r = run_vok("/being/\na = 1\nb = \"外\"\n/def/(g)" + params +
+                           "\n    t = p19\n/def/(f)/v/a/v/b/v/c\n    def g " + args +
+                           "\n    fresh = a\n    print(a)\n    print(c)\ndef f /a=10/b=a/c=b\n"
+                           "print(a)\nprint(b)\nprint(fresh)\nprint(t)\nc = 0");
+    EXPECT_EQ(errors_of(r), "");
+    EXPECT_EQ(shown(r.output), "10 | 10 | 1 | 外 | 10 | 19");
+    const std::vector<std::string> keys = r.env->keys();
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 6, keys.end()),
+              (std::vector<std::string>{"a", "b", "__funcs__", "t", "fresh", "c"}));
+}
+
 TEST(RunFunctions, RecursionWorksToHundredsOfLevelsAndStopsAtTheBound) {
     Dict host;
     host.set("_vokif", Value(true));

@@ -364,7 +364,29 @@ class Dict {
                 return slot->value;
             }
         }
-        return find_or_add_slowly(key, hash, hint, added);
+        bool made;  // its own, so that the caller's flag can stay in a register
+        Value& entry = find_or_add_slowly(key, hash, hint, made);
+        added = made;
+        return entry;
+    }
+    // Where an entry stands: the layout stamp and the entry's index in one word, as a hint
+    // that points at it holds them. It names the entry for as long as the layout lasts, so a
+    // caller that puts a value back soon (a call's parameters, when it ends) keeps it instead of
+    // looking the name up again. A word of another mapping or layout names no entry here.
+    using Place = std::uint64_t;
+    // The live entry at `place`; null once the layout changed or the entry was erased.
+    Value* live_at(Place place) {
+        if ((place >> PLACE_BITS) != stamp_) [[unlikely]]
+            return nullptr;
+        Slot& slot = entries_[place & PLACE_MASK];
+        return slot.live ? &slot.value : nullptr;
+    }
+    // Erases the entry at `place`, which live_at() just found live.
+    void erase_at(Place place) {
+        Slot& slot = entries_[place & PLACE_MASK];
+        slot.live = false;
+        slot.value = Value();
+        --live_;
     }
     // A parameter leaving when its call ends takes this way: erased where its hint points.
     template <std::same_as<std::string> Key>

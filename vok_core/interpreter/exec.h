@@ -146,6 +146,14 @@ class CalledDefinitions {
     const Node* last_ = nullptr;  // the one called last: a recursion finds it at once
 };
 
+// Where a call that a list walk runs in line goes back to when its body ends: the list that
+// holds the call, the statement after it, and where the call's saved parameters start.
+struct ReturnPoint {
+    const NodeList* list;
+    std::size_t next;
+    std::size_t base;
+};
+
 // One run's (or one handler's) shared state.
 struct Exec {
     Exec(DictPtr env_, Output& output_, ListPtr buttons_, ListPtr registry_, ListPtr moves_,
@@ -173,6 +181,12 @@ struct Exec {
     int call_depth = 0;
     CalledDefinitions called;
     SavedParameters saved_parameters;
+    // The calls under way that list walks run in line, innermost last; each walk ends only the
+    // ones it began.
+    std::vector<ReturnPoint> returns;
+    // The definitions of calls under way that `called` could not hold, each with the depth the
+    // run was at when its call began.
+    std::vector<std::pair<int, NodePtr>> kept_definitions;
 
     // What every statement asks of the host's controls, read out of them once.
     const std::atomic<bool>& interrupt_flag =

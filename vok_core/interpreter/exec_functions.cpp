@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/dispatch.h"
 #include "interpreter/exec_rules.h"
 #include "interpreter/expr.h"
 #include "model/messages.h"
@@ -113,21 +114,6 @@ struct PreparedCall : Prepared {
     saved.drop_to(base);
 }
 
-// The parameters a call binds, put back as they were on every way out of it.
-class ParameterScope {
-  public:
-    explicit ParameterScope(Exec& exec) : exec_(exec), base_(exec.saved_parameters.size()) {}
-    ~ParameterScope() {
-        if (exec_.saved_parameters.size() > base_) restore_parameters(exec_, base_);
-    }
-    ParameterScope(const ParameterScope&) = delete;
-    ParameterScope& operator=(const ParameterScope&) = delete;
-
-  private:
-    Exec& exec_;
-    std::size_t base_;
-};
-
 // Binds one parameter, saving what it hides. Called with the host lock held; `value` is a
 // copy, since binding may move the entries of the environment it came from.
 void bind(const NameRef& parameter, Value value, Exec& exec) {
@@ -223,25 +209,29 @@ bool declared_before(const PreparedCall& call, const Node& def, const List& decl
 }
 
 // The definition a call names, looked up when the call runs: a later definition replaces it.
-// Null when there is none. `kept` holds it only when the run's table of called definitions
-// could not.
-const Node* definition_of(const PreparedCall& call, Exec& exec, NodePtr& kept) {
+// Null when there is none. One the run's table of called definitions cannot hold is kept
+// beside the calls under way until this call ends.
+[[gnu::noinline]] void keep_definition(Exec& exec, const NodePtr& definition) {
+    exec.kept_definitions.push_back({exec.call_depth, definition});
+}
+
+[[gnu::always_inline]] inline const Node* definition_of(const PreparedCall& call, Exec& exec) {
     const Value* table = exec.env->find("__funcs__", FUNCS_HASH, call.table_hint);
     const Value* found =
         table && table->is_dict() ? table->dict().find(call.name, call.hash, call.hint) : nullptr;
     if (!found || !found->is_node()) return nullptr;
     const NodePtr& definition = found->node();
-    if (!exec.called.hold(definition)) kept = definition;
+    if (!exec.called.hold(definition)) [[unlikely]]
+        keep_definition(exec, definition);
     return definition.get();
 }
 
 // Finds the definition and binds the call's arguments in written order, under one hold of the
-// lock; `callee` is the definition once it is found. Every way that fails stays out of line,
-// so that the frame a call keeps while its body runs stays small.
-[[gnu::always_inline]] inline Outcome enter_call(const PreparedCall& call, Exec& exec,
-                                                 const Node*& callee, NodePtr& kept) {
+// lock; `callee` is the definition once it is found. Every way that fails stays out of line.
+[[gnu::always_inline]] inline Outcome bind_arguments(const PreparedCall& call, Exec& exec,
+                                                     const Node*& callee) {
     auto guard = exec.lock();
-    callee = definition_of(call, exec, kept);
+    callee = definition_of(call, exec);
     if (!callee) return not_defined(call);
     if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
     if (const List& declared = declared_parameters(call, *callee);
@@ -258,6 +248,79 @@ const Node* definition_of(const PreparedCall& call, Exec& exec, NodePtr& kept) {
     return Outcome::ok();
 }
 
+// Puts back what a call at the present depth bound since `base`, and lets go of the
+// definition kept for it.
+[[gnu::always_inline]] inline void end_call(Exec& exec, std::size_t base) {
+    if (exec.saved_parameters.size() > base) restore_parameters(exec, base);
+    auto& kept = exec.kept_definitions;
+    if (!kept.empty() && kept.back().first == exec.call_depth) [[unlikely]]
+        kept.pop_back();
+}
+
+// A call entered: its definition found, its arguments bound, its depth counted; null, with
+// `failed` saying why and nothing left bound, when entering fails.
+struct EnteredCall {
+    const NodeList* body;
+    Outcome failed;
+};
+[[gnu::always_inline]] inline EnteredCall enter_call(const Node& node, Exec& exec) {
+    const auto& call = prepared<PreparedCall>(node, [&] { return prepare_call(node); });
+    const std::size_t base = exec.saved_parameters.size();
+    const Node* callee = nullptr;
+    if (Outcome bound = bind_arguments(call, exec, callee); !bound.is_ok()) [[unlikely]] {
+        end_call(exec, base);
+        return {nullptr, bound};
+    }
+    ++exec.call_depth;
+    return {callee->body().get(), Outcome::ok()};
+}
+
+// Ends a call entered when the saved-parameter stack was `base` long.
+[[gnu::always_inline]] inline void leave_call(Exec& exec, std::size_t base) {
+    --exec.call_depth;
+    end_call(exec, base);
+}
+
+// The calls a walk began and has not ended, innermost last on the run's stack of return
+// points. Whatever way the walk leaves, an exception too, they end, their parameters put back.
+class CallsUnderWay {
+  public:
+    explicit CallsUnderWay(Exec& exec) : exec_(exec) {}
+    ~CallsUnderWay() {
+        if (count_ > 0) [[unlikely]]
+            end_all();
+    }
+    CallsUnderWay(const CallsUnderWay&) = delete;
+    CallsUnderWay& operator=(const CallsUnderWay&) = delete;
+
+    std::size_t count() const { return count_; }
+    void push(const ReturnPoint& point) {
+        exec_.returns.push_back(point);
+        ++count_;
+    }
+    // The innermost call's return point, that call ended.
+    ReturnPoint pop() {
+        const ReturnPoint back = exec_.returns.back();
+        exec_.returns.pop_back();
+        --count_;
+        leave_call(exec_, back.base);
+        return back;
+    }
+    // Leaves with `outcome`, every call ended first.
+    [[gnu::noinline]] Outcome leave_with(Outcome outcome) {
+        end_all();
+        return outcome;
+    }
+
+  private:
+    void end_all() {
+        while (count_ > 0)
+            pop();
+    }
+    Exec& exec_;
+    std::size_t count_ = 0;
+};
+
 }  // namespace
 
 Outcome exec_define(const Node& node, Exec& exec) {
@@ -269,15 +332,61 @@ Outcome exec_define(const Node& node, Exec& exec) {
 }
 
 Outcome exec_call(const Node& node, Exec& exec) {
-    const auto& call = prepared<PreparedCall>(node, [&] { return prepare_call(node); });
-    ParameterScope params(exec);
-    const Node* callee = nullptr;
-    NodePtr kept;
-    if (Outcome entered = enter_call(call, exec, callee, kept); !entered.is_ok()) return entered;
-    ++exec.call_depth;
-    Outcome outcome = _run_nodes(*callee->body(), exec);
-    --exec.call_depth;
+    const std::size_t base = exec.saved_parameters.size();
+    const EnteredCall call = enter_call(node, exec);
+    if (!call.body) return call.failed;
+    Outcome outcome = _run_nodes(*call.body, exec);
+    leave_call(exec, base);
     return outcome;
+}
+
+// A call's body runs in the walk that met the call, which goes back to the statement after it
+// when the body ends: however deep calls nest they take no frame of the processor's stack, and
+// its predictions of where each return goes stay right. Apart from calls it walks as
+// _run_nodes does.
+Outcome _walk_with_calls(const NodeList& list, std::size_t from, Exec& exec) {
+    const NodeList* nodes = &list;
+    std::size_t count = nodes->size();
+    std::size_t i = from;
+    CallsUnderWay calls(exec);
+    while (true) {
+        while (i < count) {
+            if (exec.interrupted()) [[unlikely]]
+                return calls.leave_with(Outcome::interrupt());
+            Node& node = *(*nodes)[i];
+            if (node.kind() == StmtKind::IF && i + 1 == count) {
+                const Branch branch = if_branch(node, exec);
+                if (!branch.list) [[unlikely]]
+                    return calls.leave_with(_as_err(node, branch.failed));
+                nodes = branch.list;
+                count = nodes->size();
+                i = 0;
+                continue;
+            }
+            if (node.kind() == StmtKind::FUNC_CALL) {
+                const std::size_t base = exec.saved_parameters.size();
+                const EnteredCall call = enter_call(node, exec);
+                if (!call.body) [[unlikely]]
+                    return calls.leave_with(_as_err(node, call.failed));
+                calls.push({nodes, i + 1, base});
+                nodes = call.body;
+                count = nodes->size();
+                i = 0;
+                continue;
+            }
+            Outcome outcome =
+                node.kind() == StmtKind::MOVE ? _run_move(*nodes, i, exec) : dispatch(node, exec);
+            if (!outcome.is_ok()) [[unlikely]]
+                return calls.leave_with(_as_err(node, std::move(outcome)));
+            ++i;
+        }
+        if (calls.count() == 0) return Outcome::ok();
+        // The body of a call this walk runs ended: on with the statement after the call.
+        const ReturnPoint back = calls.pop();
+        nodes = back.list;
+        count = nodes->size();
+        i = back.next;
+    }
 }
 
 }  // namespace vok

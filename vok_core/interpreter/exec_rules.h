@@ -10,6 +10,8 @@
 namespace vok {
 
 Outcome _exec_assign(const Node& node, Exec& exec);
+// The move at `i` of a list, paired first with the pause after it when it glides.
+Outcome _run_move(const NodeList& nodes, std::size_t i, Exec& exec);
 Outcome _exec_print(const Node& node, Exec& exec);
 
 // Branches, loops, pauses, joined lines, functions and imports.
@@ -26,6 +28,9 @@ Outcome exec_count_loop(const Node& node, Exec& exec);
 Outcome exec_until_loop(const Node& node, Exec& exec);
 Outcome exec_define(const Node& node, Exec& exec);
 Outcome exec_call(const Node& node, Exec& exec);
+// The walk of a list from its statement `from`, a call, on, running the bodies of the calls
+// it meets in the same walk.
+Outcome _walk_with_calls(const NodeList& list, std::size_t from, Exec& exec);
 
 // Buttons and items, hide, show, moves, popups, the highlight, touch lines.
 Outcome exec_stage(const Node& node, Exec& exec);

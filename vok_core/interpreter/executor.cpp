@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 
+#include "interpreter/dispatch.h"
 #include "interpreter/exec.h"
 #include "interpreter/exec_rules.h"
 #include "interpreter/stack_guard.h"
@@ -24,8 +25,10 @@ bool is_glide(const Node& node) {
     return node.kind() == StmtKind::MOVE && truth(node.get("smooth", Value(false)));
 }
 
+}  // namespace
+
 // A move, paired first with the pause after it when it glides.
-[[gnu::noinline]] Outcome run_move(const NodeList& nodes, std::size_t i, Exec& exec) {
+Outcome _run_move(const NodeList& nodes, std::size_t i, Exec& exec) {
     Node& node = *nodes[i];
     if (i + 1 < nodes.size() && is_glide(node) && nodes[i + 1]->kind() == StmtKind::WAIT) {
         auto guard = exec.lock();
@@ -34,12 +37,11 @@ bool is_glide(const Node& node) {
     return exec_stage(node, exec);
 }
 
+namespace {
+
 [[gnu::noinline]] Outcome nested_too_deeply() {
     return Outcome::failure(std::string(msg::NESTED_TOO_DEEPLY));
 }
-
-using Rule = Outcome (*)(const Node&, Exec&);
-Outcome dispatch(const Node& node, Exec& exec);
 
 }  // namespace
 
@@ -83,10 +85,12 @@ Outcome _run_nodes(const NodeList& list, Exec& exec) {
             i = 0;
             continue;
         }
+        // From the first call on, the walk that runs calls in line takes over.
+        if (node.kind() == StmtKind::FUNC_CALL) return _walk_with_calls(*nodes, i, exec);
         // Dispatched here rather than through _run_node: one call frame less per nested
         // statement list keeps deep recursion in the processor's caches.
         Outcome outcome =
-            node.kind() == StmtKind::MOVE ? run_move(*nodes, i, exec) : dispatch(node, exec);
+            node.kind() == StmtKind::MOVE ? _run_move(*nodes, i, exec) : dispatch(node, exec);
         if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
         ++i;
     }
@@ -96,80 +100,6 @@ Outcome _run_nodes(const NodeList& list, Exec& exec) {
 Outcome _run_node(const Node& node, Exec& exec) {
     return dispatch(node, exec);
 }
-
-namespace {
-
-// The rule that runs a statement of each kind.
-constexpr Rule rule_for(StmtKind kind) {
-    switch (kind) {
-        case StmtKind::ASSIGN:
-            return _exec_assign;
-        case StmtKind::PRINT:
-        case StmtKind::PRINT_C:
-            return _exec_print;
-        case StmtKind::IF:
-            return exec_if;
-        case StmtKind::FOR_N:
-            return exec_count_loop;
-        case StmtKind::FOR_C:
-            return exec_until_loop;
-        case StmtKind::FUNC_CALL:
-            return exec_call;
-        case StmtKind::WAIT:
-        case StmtKind::MULTI:
-        case StmtKind::FUNC_DEF:
-        case StmtKind::IMPORT_SM:
-        case StmtKind::IMPORT_LIB:
-        case StmtKind::IMPORT_VOKIF:
-        case StmtKind::IMPORT_VOKKEY:
-            return exec_flow;
-        case StmtKind::STR_LEN:
-        case StmtKind::STR_CHAR:
-        case StmtKind::STR_ABOUT:
-            return exec_string_read;
-        case StmtKind::STR_UPPER:
-        case StmtKind::STR_LOWER:
-        case StmtKind::STR_APPEND:
-        case StmtKind::STR_SETAT:
-            return _exec_str_mutate;
-        case StmtKind::BUTTON:
-        case StmtKind::ITEM:
-        case StmtKind::HIDE:
-        case StmtKind::SHOW:
-        case StmtKind::MOVE:
-        case StmtKind::POPUP:
-        case StmtKind::DIE_POP:
-        case StmtKind::IMPORT_BOTLIGHT:
-        case StmtKind::BOTLIGHT:
-        case StmtKind::TOUCH:
-            return exec_stage;
-        case StmtKind::MUSIC:
-        case StmtKind::INPUT:
-        case StmtKind::OPEN_KEY:
-        case StmtKind::KEY_READ:
-        case StmtKind::DIE_KEY:
-        case StmtKind::BM_RAND:
-            return exec_device;
-        // Every other kind belongs to a library when it names one, and does nothing otherwise.
-        default:
-            return run_library_statement;
-    }
-}
-
-template <std::size_t... K>
-constexpr std::array<Rule, sizeof...(K)> rule_table(std::index_sequence<K...>) {
-    return {rule_for(static_cast<StmtKind>(K))...};
-}
-
-// Looked up by kind in one step from the list walk.
-constexpr auto RULES =
-    rule_table(std::make_index_sequence<static_cast<std::size_t>(StmtKind::library) + 1>());
-
-[[gnu::always_inline]] inline Outcome dispatch(const Node& node, Exec& exec) {
-    return RULES[static_cast<std::size_t>(node.kind())](node, exec);
-}
-
-}  // namespace
 
 void _emit_output(std::string text, std::optional<int> color, Exec& exec) {
     if (exec.control.keep_output) {

@@ -88,6 +88,31 @@ TEST(RunFunctions, ParametersComeBackAfterTheBodyMovedTheEnvironment) {
               (std::vector<std::string>{"a", "b", "__funcs__", "t", "fresh", "c"}));
 }
 
+// However a run ends fifty calls deep (a failing statement; the memory budget running out,
+// which unwinds the run), every level's parameter is put back: the environment a host or a
+// later handler sees holds the values from before the first call.
+TEST(RunFunctions, ParametersComeBackFromDeepInsideOnEveryWayOut) {
+    const std::vector<std::pair<std::string, std::string>> endings = {
+        {"print(nope)", "[第 5 行] Entity missing. 实体缺失（找不到这东西）。 变量 'nope' 未定义"},
+        {"for(10000):\n        for(10000):\n            /str/L/and/7", "内存不足：列表太大"},
+    };
+    for (const auto& [ending, error] : endings) {
+        SCOPED_TRACE(ending);
+        RunControl control;
+        control.memory_budget = std::size_t{16} << 20;
+        const RunResults r = run_vok(
+            "/being/\nimport vok-if\nk = \"外\"\nL = []\n"
+            "/def/(f)/v/k\n    if k > 0:\n        j = k - 1\n"
+            "        def f /k=j\n    " +
+                ending + "\ndef f /k=50\nprint(\"not reached\")",
+            nullptr, control);
+        EXPECT_EQ(errors_of(r).substr(0, error.size()), error);
+        EXPECT_EQ(printed_form(r.env->get("k")), "外");
+        EXPECT_EQ(printed_form(r.env->get("j")), "0");
+        EXPECT_EQ(shown(r.output), "");
+    }
+}
+
 TEST(RunFunctions, RecursionWorksToHundredsOfLevelsAndStopsAtTheBound) {
     Dict host;
     host.set("_vokif", Value(true));

@@ -6,6 +6,7 @@
 // no exception crosses a rule.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,21 +36,27 @@ class [[nodiscard]] Outcome {
         return with(Kind::failure, -1, std::move(detail));
     }
 
-    Kind kind() const { return kind_; }
-    bool is_ok() const { return kind_ == Kind::ok; }
+    Kind kind() const { return static_cast<Kind>(static_cast<std::uint32_t>(bits_)); }
+    bool is_ok() const { return kind() == Kind::ok; }
     // Ends the whole run, not just the statement.
-    bool is_abort() const { return kind_ == Kind::interrupt || kind_ == Kind::failure; }
-    int line() const { return line_; }
+    bool is_abort() const { return kind() == Kind::interrupt || kind() == Kind::failure; }
+    int line() const { return static_cast<int>(static_cast<std::uint32_t>(bits_ >> 32)); }
     // The text of an error, a diagnostic or a failure; empty for the other kinds.
     const std::string& message() const;
 
   private:
-    Outcome() = default;
-    Outcome(Kind kind, int line) : kind_(kind), line_(line) {}
+    Outcome() : Outcome(Kind::ok, -1) {}
+    Outcome(Kind kind, int line) : bits_(packed(kind, line)) {}
+    static std::uint64_t packed(Kind kind, int line) {
+        return std::uint64_t{static_cast<std::uint32_t>(line)} << 32 |
+               static_cast<std::uint32_t>(kind);
+    }
     static Outcome with(Kind kind, int line, std::string message);
     static std::string& waiting_text();
-    Kind kind_ = Kind::ok;
-    int line_ = -1;
+    // The kind in the low half, the line in the high one: one word, which the compiler keeps
+    // whole in a register where a walk loop holds an outcome, where two fields with padding
+    // between them were merged back into one on every statement.
+    std::uint64_t bits_;
 };
 
 // The run's lock for one statement's work, or nothing when the run has none. Unlike a

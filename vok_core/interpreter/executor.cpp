@@ -55,7 +55,7 @@ Outcome Outcome::with(Kind kind, int line, std::string message) {
 
 const std::string& Outcome::message() const {
     static const std::string none;
-    return kind_ == Kind::ok || kind_ == Kind::interrupt ? none : waiting_text();
+    return kind() == Kind::ok || kind() == Kind::interrupt ? none : waiting_text();
 }
 
 Outcome _as_err(const Node& node, Outcome outcome) {

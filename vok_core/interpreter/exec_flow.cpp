@@ -164,7 +164,7 @@ namespace {
     std::string error;
     const std::optional<bool> holds = condition(node, exec, error);
     if (!holds) return {nullptr, Outcome::error(std::move(error))};
-    return {*holds ? node.body().get() : node.else_body().get(), Outcome::ok()};
+    return {*holds ? node.body_list() : node.else_body_list(), Outcome::ok()};
 }
 }  // namespace
 
@@ -176,12 +176,13 @@ Branch if_branch(const Node& node, Exec& exec) {
         branch = c.decide(*exec.env);
     }
     if (branch < 0) return if_branch_evaluated(node, exec);
-    return {branch ? node.body().get() : node.else_body().get(), Outcome::ok()};
+    return {branch ? node.body_list() : node.else_body_list(), Outcome::ok()};
 }
 
 Outcome exec_if(const Node& node, Exec& exec) {
     const Branch branch = if_branch(node, exec);
-    return branch.list ? _run_nodes(*branch.list, exec) : branch.failed;
+    if (!branch.failed.is_ok()) return branch.failed;
+    return branch.list ? _run_nodes(*branch.list, exec) : Outcome::ok();
 }
 
 Outcome exec_count_loop(const Node& node, Exec& exec) {

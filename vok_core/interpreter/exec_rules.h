@@ -16,10 +16,10 @@ Outcome _exec_print(const Node& node, Exec& exec);
 Outcome exec_flow(const Node& node, Exec& exec);
 // The busiest of them, which the executor calls directly.
 Outcome exec_if(const Node& node, Exec& exec);
-// The list an `if` runs, or none with the outcome of a condition that failed.
+// The list an `if` runs (null for a missing `else`), or the outcome of a condition that failed.
 struct Branch {
     const NodeList* list;
-    Outcome failed;
+    Outcome failed;  // ok unless the condition failed
 };
 Branch if_branch(const Node& node, Exec& exec);
 Outcome exec_count_loop(const Node& node, Exec& exec);

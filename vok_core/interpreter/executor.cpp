@@ -24,12 +24,12 @@ bool is_glide(const Node& node) {
     return node.kind() == StmtKind::MOVE && truth(node.get("smooth", Value(false)));
 }
 
-// A move, paired first with the pause after it when it glides.
-[[gnu::noinline]] Outcome run_move(const NodeList& nodes, std::size_t i, Exec& exec) {
-    Node& node = *nodes[i];
-    if (i + 1 < nodes.size() && is_glide(node) && nodes[i + 1]->kind() == StmtKind::WAIT) {
+// A move, paired first with the pause after it when it glides. `next` is the statement after
+// it in the same list, or null at the list's end.
+[[gnu::noinline]] Outcome run_move(Node& node, const NodePtr* next, Exec& exec) {
+    if (next && is_glide(node) && (*next)->kind() == StmtKind::WAIT) {
         auto guard = exec.lock();
-        pair_glide_with_wait(node, *nodes[i + 1]);
+        pair_glide_with_wait(node, **next);
     }
     return exec_stage(node, exec);
 }
@@ -38,8 +38,57 @@ bool is_glide(const Node& node) {
     return Outcome::failure(std::string(msg::NESTED_TOO_DEEPLY));
 }
 
+// A statement's outcome other than ok, paired with its line. Out of line, off the walk.
+[[gnu::noinline]] Outcome failed_at(const Node& node, Outcome outcome) {
+    return _as_err(node, outcome);
+}
+
 using Rule = Outcome (*)(const Node&, Exec&);
 Outcome dispatch(const Node& node, Exec& exec);
+
+// The kinds the walk runs itself rather than through the rule table: an `if` (when it ends
+// the list) and a move (which looks at the statement after it).
+constexpr std::uint64_t WALKED_KINDS = std::uint64_t{1} << static_cast<unsigned>(StmtKind::IF) |
+                                       std::uint64_t{1} << static_cast<unsigned>(StmtKind::MOVE);
+static_assert(static_cast<unsigned>(StmtKind::library) < 64);
+
+// Runs the statements from `at` to `end` (at least one) in order, checking `interrupt` before
+// each. Inline in the list and loop entries, which check the stack room once for it.
+[[gnu::always_inline]] inline Outcome walk(const NodePtr* at, const NodePtr* end,
+                                           const std::atomic<bool>& interrupt, Exec& exec) {
+    for (;;) {
+        if (interrupt.load(std::memory_order_relaxed)) [[unlikely]]
+            return Outcome::interrupt();
+        Node& node = **at;
+        const auto kind = static_cast<unsigned>(node.kind());
+        Outcome outcome = Outcome::ok();
+        if ((WALKED_KINDS >> kind) & 1) [[unlikely]] {
+            if (node.kind() == StmtKind::MOVE) {
+                outcome = run_move(node, at + 1 < end ? at + 1 : nullptr, exec);
+            } else if (at + 1 < end) {
+                outcome = exec_if(node, exec);
+            } else {
+                // An `if` that ends the list hands its branch to this walk instead of starting
+                // one of its own: a function whose body is one `if` then recurses a frame less
+                // per call, which keeps deep recursion fast.
+                const Branch branch = if_branch(node, exec);
+                if (!branch.failed.is_ok()) return failed_at(**at, branch.failed);
+                if (!branch.list || branch.list->empty()) return Outcome::ok();
+                at = branch.list->data();
+                end = at + branch.list->size();
+                continue;
+            }
+        } else {
+            // Dispatched here rather than through _run_node: one call frame less per nested
+            // statement list keeps deep recursion in the processor's caches.
+            outcome = dispatch(node, exec);
+        }
+        // The statement is read again on the way out rather than kept through the call.
+        if (!outcome.is_ok()) [[unlikely]]
+            return failed_at(**at, outcome);
+        if (++at == end) return Outcome::ok();
+    }
+}
 
 }  // namespace
 
@@ -64,33 +113,9 @@ Outcome _as_err(const Node& node, Outcome outcome) {
 }
 
 Outcome _run_nodes(const NodeList& list, Exec& exec) {
-    if (list.empty()) return Outcome::ok();  // an `if` without `else`, an empty handler
+    if (list.empty()) return Outcome::ok();  // an empty handler
     if (stack_nearly_full(STATEMENT_HEADROOM)) return nested_too_deeply();
-    const NodeList* nodes = &list;
-    std::size_t count = nodes->size();
-    std::size_t i = 0;
-    while (i < count) {
-        if (exec.interrupted()) return Outcome::interrupt();
-        Node& node = *(*nodes)[i];
-        // An `if` that ends the list hands its branch to this walk instead of starting one of
-        // its own: a function whose body is one `if` then recurses a frame less per call,
-        // which keeps deep recursion fast.
-        if (node.kind() == StmtKind::IF && i + 1 == count) {
-            const Branch branch = if_branch(node, exec);
-            if (!branch.list) return _as_err(node, branch.failed);
-            nodes = branch.list;
-            count = nodes->size();
-            i = 0;
-            continue;
-        }
-        // Dispatched here rather than through _run_node: one call frame less per nested
-        // statement list keeps deep recursion in the processor's caches.
-        Outcome outcome =
-            node.kind() == StmtKind::MOVE ? run_move(*nodes, i, exec) : dispatch(node, exec);
-        if (!outcome.is_ok()) return _as_err(node, std::move(outcome));
-        ++i;
-    }
-    return Outcome::ok();
+    return walk(list.data(), list.data() + list.size(), exec.interrupt_flag, exec);
 }
 
 Outcome _run_node(const Node& node, Exec& exec) {

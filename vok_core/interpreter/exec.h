@@ -215,6 +215,9 @@ Outcome _as_err(const Node& node, Outcome outcome);
 
 // Runs a statement list in order, pairing each glide with the pause after it.
 Outcome _run_nodes(const NodeList& nodes, Exec& exec);
+// Runs a loop's body `passes` times (a null body as an empty one), checking for an interrupt
+// before every statement and on every pass, and the stack room once.
+Outcome _run_passes(const NodeList* body, std::int64_t passes, Exec& exec);
 // Runs one statement by its kind.
 Outcome _run_node(const Node& node, Exec& exec);
 

@@ -188,12 +188,7 @@ Outcome exec_if(const Node& node, Exec& exec) {
 Outcome exec_count_loop(const Node& node, Exec& exec) {
     Count count = count_of(node, exec);
     if (count.error) return Outcome::error(std::move(*count.error));
-    for (std::int64_t pass = 0; pass < count.passes; ++pass) {
-        if (exec.interrupted()) return Outcome::interrupt();
-        Outcome outcome = _run_nodes(*node.body(), exec);
-        if (!outcome.is_ok()) return outcome;
-    }
-    return Outcome::ok();
+    return _run_passes(node.body_list(), count.passes, exec);
 }
 
 Outcome exec_until_loop(const Node& node, Exec& exec) {

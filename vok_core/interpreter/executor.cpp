@@ -90,6 +90,12 @@ static_assert(static_cast<unsigned>(StmtKind::library) < 64);
     }
 }
 
+// The stack check for a loop, once before its passes: out of line, so that the pass loop needs
+// no frame pointer of its own.
+[[gnu::noinline]] bool loop_room_short() {
+    return stack_nearly_full(STATEMENT_HEADROOM);
+}
+
 }  // namespace
 
 std::string& Outcome::waiting_text() {
@@ -116,6 +122,28 @@ Outcome _run_nodes(const NodeList& list, Exec& exec) {
     if (list.empty()) return Outcome::ok();  // an empty handler
     if (stack_nearly_full(STATEMENT_HEADROOM)) return nested_too_deeply();
     return walk(list.data(), list.data() + list.size(), exec.interrupt_flag, exec);
+}
+
+Outcome _run_passes(const NodeList* body, std::int64_t passes, Exec& exec) {
+    const std::atomic<bool>& interrupt = exec.interrupt_flag;
+    if (passes <= 0) return Outcome::ok();
+    if (!body || body->empty()) {
+        for (std::int64_t left = passes; left > 0; --left)
+            if (interrupt.load(std::memory_order_relaxed)) return Outcome::interrupt();
+        return Outcome::ok();
+    }
+    // The first pass is checked before the stack, as entering its list was; every pass after
+    // it runs at the same depth, and the check before its first statement is the pass's own.
+    if (interrupt.load(std::memory_order_relaxed)) return Outcome::interrupt();
+    if (loop_room_short()) return nested_too_deeply();
+    const NodePtr* const begin = body->data();
+    const NodePtr* const end = begin + body->size();
+    for (std::int64_t left = passes; left > 0; --left) {
+        Outcome outcome = walk(begin, end, interrupt, exec);
+        if (!outcome.is_ok()) [[unlikely]]
+            return outcome;
+    }
+    return Outcome::ok();
 }
 
 Outcome _run_node(const Node& node, Exec& exec) {

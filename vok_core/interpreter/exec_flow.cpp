@@ -3,10 +3,7 @@
 #include <cmath>
 #include <thread>
 
-#include "interpreter/decide.h"
-#include "interpreter/exec_rules.h"
-#include "interpreter/expr.h"
-#include "interpreter/flat_comparison.h"
+#include "interpreter/condition.h"
 #include "model/messages.h"
 #include "model/number.h"
 #include "vok/printing.h"
@@ -22,25 +19,6 @@ constexpr double MAX_WAIT_SECONDS = 3600.0;  // one pause
 std::string text_field(const Node& node, std::string_view name) {
     return text_or_empty(node.get(name));
 }
-
-// The expression of an `if`, an until-loop or a `for(name)`, prepared once; a comparison of
-// small whole numbers, as most conditions are, is decided flat, in each of the two ways the
-// text reads.
-struct PreparedCondition : Prepared {
-    explicit PreparedCondition(std::string text) : expr(std::move(text)) {
-        plain = FlatComparison::of(*compile_expr(expr.text(), false));
-        if (expr.vokif_matters()) with_vokif = FlatComparison::of(*compile_expr(expr.text(), true));
-    }
-    // 1 or 0 when the condition holds or not; -1 when it needs evaluating. Lock held.
-    [[gnu::always_inline]] int decide(const Dict& env) const {
-        const FlatComparison& flat = expr.vokif_matters() && vokif_on(env) ? with_vokif : plain;
-        const int decided = flat.decide(env);
-        return decided >= 0 ? decided : expr.decide(env);
-    }
-    PreparedExpr expr;
-    FlatComparison plain;
-    FlatComparison with_vokif;
-};
 
 const PreparedCondition& prepared_condition(const Node& node, std::string_view field) {
     return prepared<PreparedCondition>(
@@ -157,18 +135,13 @@ Outcome exec_import(const Node& node, Exec& exec) {
 
 }  // namespace
 
-namespace {
-// The branch of an `if` whose condition needs evaluating. Out of line, off the path of the
-// conditions decided in place.
-[[gnu::noinline]] Branch if_branch_evaluated(const Node& node, Exec& exec) {
-    std::string error;
-    const std::optional<bool> holds = condition(node, exec, error);
-    if (!holds) return {nullptr, Outcome::error(std::move(error))};
-    return {*holds ? node.body_list() : node.else_body_list(), Outcome::ok()};
+PreparedCondition::PreparedCondition(std::string text) : expr(std::move(text)) {
+    plain = FlatComparison::of(*compile_expr(expr.text(), false));
+    if (expr.vokif_matters()) with_vokif = FlatComparison::of(*compile_expr(expr.text(), true));
+    vokif_decides = expr.vokif_matters() && (plain.decides() || with_vokif.decides());
 }
-}  // namespace
 
-Branch if_branch(const Node& node, Exec& exec) {
+[[gnu::noinline]] Branch if_branch_first(const Node& node, Exec& exec) {
     const PreparedCondition& c = prepared_condition(node, "condition");
     int branch = -1;
     {
@@ -177,6 +150,19 @@ Branch if_branch(const Node& node, Exec& exec) {
     }
     if (branch < 0) return if_branch_evaluated(node, exec);
     return {branch ? node.body_list() : node.else_body_list(), Outcome::ok()};
+}
+
+[[gnu::noinline]] int decide_unflat(const PreparedCondition& condition, const Dict& env) {
+    return condition.expr.decide(env);
+}
+
+// The branch of an `if` whose condition needs evaluating. Out of line, off the path of the
+// conditions decided in place.
+[[gnu::noinline]] Branch if_branch_evaluated(const Node& node, Exec& exec) {
+    std::string error;
+    const std::optional<bool> holds = condition(node, exec, error);
+    if (!holds) return {nullptr, Outcome::error(std::move(error))};
+    return {*holds ? node.body_list() : node.else_body_list(), Outcome::ok()};
 }
 
 Outcome exec_if(const Node& node, Exec& exec) {

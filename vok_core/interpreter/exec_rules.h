@@ -21,7 +21,7 @@ struct Branch {
     const NodeList* list;
     Outcome failed;  // ok unless the condition failed
 };
-Branch if_branch(const Node& node, Exec& exec);
+// if_branch, inline, is in condition.h.
 Outcome exec_count_loop(const Node& node, Exec& exec);
 Outcome exec_until_loop(const Node& node, Exec& exec);
 Outcome exec_define(const Node& node, Exec& exec);

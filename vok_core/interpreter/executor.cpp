@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 
+#include "interpreter/condition.h"
 #include "interpreter/exec.h"
 #include "interpreter/exec_rules.h"
 #include "interpreter/stack_guard.h"
@@ -71,7 +72,7 @@ static_assert(static_cast<unsigned>(StmtKind::library) < 64);
                 // An `if` that ends the list hands its branch to this walk instead of starting
                 // one of its own: a function whose body is one `if` then recurses a frame less
                 // per call, which keeps deep recursion fast.
-                const Branch branch = if_branch(node, exec);
+                const Branch branch = if_branch_of([at]() -> const Node& { return **at; }, exec);
                 if (!branch.failed.is_ok()) return failed_at(**at, branch.failed);
                 if (!branch.list || branch.list->empty()) return Outcome::ok();
                 at = branch.list->data();

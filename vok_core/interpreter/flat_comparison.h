@@ -20,6 +20,8 @@ class FlatComparison {
     // comparison.
     static FlatComparison of(const Expr& form);
 
+    // False for the comparison that decides nothing.
+    bool decides() const { return op_ != Op::none; }
     // 1 or 0 when both sides hold small whole numbers, or for an ordering numbers it can
     // order as doubles; -1 when the expression must decide.
     [[gnu::always_inline]] int decide(const Dict& env) const {

@@ -177,6 +177,9 @@ struct Exec {
     // The run's lock, held while a statement works on shared state; empty while the run has
     // none (no host lock, and no library has been handed the run's objects yet).
     StatementLock lock() const { return StatementLock(lock_ptr); }
+    // True while the run has no lock: a statement's work then takes none, and a rule may do
+    // it on a path with no call to lock.
+    bool unlocked() const { return lock_ptr == nullptr; }
     // The run's lock, made now if the run has none: before a library gets the run's objects,
     // since threads it starts may reach them through their views at any time. Run thread only.
     const RunLock& shared_lock() {

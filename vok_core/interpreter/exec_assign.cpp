@@ -53,6 +53,14 @@ struct PreparedAssign : Prepared {
     bool small_minus = false;
     // A sum whose first operand is the target (`a = a + 1`): written where it was read.
     bool target_first = false;
+    // The step a run without a lock tries flat, calling nothing, before the full rule.
+    enum class Flat : std::uint8_t {
+        none,         // not a sum
+        count_self,   // `a = a + 1`: a name plus a small number, into the name
+        count_other,  // `m = n - 1`: a name plus a small number, into another name
+        small,        // any other sum of names and small numbers
+        fraction,     // any other sum: fractions, and the values no flat step reads
+    } flat = Flat::none;
     Value value;       // value
     std::string text;  // copy: the right-hand text; fault: the message
     std::size_t text_hash = 0;
@@ -149,6 +157,13 @@ bool prepare_sum(PreparedAssign& p, std::string_view v) {
     }
     p.target_first =
         p.pieces[0].kind == Piece::Kind::variable && p.pieces[0].name.text == p.target.text;
+    using Flat = PreparedAssign::Flat;
+    if (!p.small_sum)
+        p.flat = Flat::fraction;
+    else if (p.small[0].is_name && !p.small[1].is_name && !p.small_minus)
+        p.flat = p.target_first ? Flat::count_self : Flat::count_other;
+    else
+        p.flat = Flat::small;
     return true;
 }
 
@@ -304,6 +319,30 @@ Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
     return true;
 }
 
+// The counting steps `a = a + 1` and `m = n - 1` (a name plus a small number) on the terms of
+// count_flat below.
+[[gnu::always_inline]] inline bool count_self_flat(const PreparedAssign& p, Dict& env) {
+    Value* a = env.hinted_entry(p.small[0].name.hash, p.small[0].name.hint);
+    std::int64_t out = 0;
+    if (!a || !a->is_small() || __builtin_add_overflow(a->as_small(), p.small[1].number, &out))
+        [[unlikely]]
+        return false;
+    a->replace_small(out);
+    return true;
+}
+[[gnu::always_inline]] inline bool count_other_flat(const PreparedAssign& p, Dict& env) {
+    const Value* n = env.hinted_entry(p.small[0].name.hash, p.small[0].name.hint);
+    std::int64_t out = 0;
+    if (!n || !n->is_small() || __builtin_add_overflow(n->as_small(), p.small[1].number, &out))
+        [[unlikely]]
+        return false;
+    Value* target = env.hinted_entry(p.target.hash, p.target.hint);
+    if (!target || !target->is_inline()) [[unlikely]]
+        return false;
+    target->set_small(out);
+    return true;
+}
+
 // The same counting step where every name is where its hint says and the target holds nothing
 // on the heap; false (nothing written) otherwise. It calls nothing, so a run without a lock
 // does the step without saving a register.
@@ -437,10 +476,19 @@ Outcome _exec_assign(const Node& node, Exec& exec) {
     // A counting step with no lock to take calls nothing: it needs no registers saved. One
     // that cannot count flat is tried again by the full rule, which changes nothing.
     if (exec.unlocked()) [[likely]] {
-        if (p.small_sum) {
-            if (count_flat(p, *exec.env)) [[likely]]
+        using Flat = PreparedAssign::Flat;
+        Dict& env = *exec.env;
+        if (p.flat == Flat::count_self) {
+            if (count_self_flat(p, env)) [[likely]]
                 return Outcome::ok();
-        } else if (p.rule == PreparedAssign::Rule::sum && fraction_sum_flat(p, *exec.env)) {
+        } else if (p.flat == Flat::none) {
+            // the full rule
+        } else if (p.flat == Flat::count_other) {
+            if (count_other_flat(p, env)) [[likely]]
+                return Outcome::ok();
+        } else if (p.flat == Flat::small) {
+            if (count_flat(p, env)) return Outcome::ok();
+        } else if (p.flat == Flat::fraction && fraction_sum_flat(p, env)) {
             return Outcome::ok();
         }
     }

@@ -168,10 +168,8 @@ class Value {
     void set_small(std::int64_t n) { set_inline(Kind::whole, static_cast<std::uint64_t>(n)); }
     void set_fraction(double d) { set_inline(Kind::fraction, std::bit_cast<std::uint64_t>(d)); }
     // A small whole number that becomes another one: only the number changes.
-    void replace_small(std::int64_t n) {
-        expect(Kind::whole);
-        bits_ = static_cast<std::uint64_t>(n);
-    }
+    // The caller has just seen it hold one.
+    void replace_small(std::int64_t n) { bits_ = static_cast<std::uint64_t>(n); }
     // Whether it holds nothing on the heap, so that becoming a number has nothing to let go.
     bool is_inline() const { return !on_heap(kind_); }
 

@@ -62,4 +62,25 @@ template <class Statement>
     return if_branch_of([&node]() -> const Node& { return node; }, exec);
 }
 
+// The truth of a statement's condition, read under one hold of the lock; empty, with `error`
+// set, when it cannot be read. Out of line: the first run, which prepares the condition, and
+// the reading of one that is not flat (lock held).
+std::optional<bool> condition(const Node& node, Exec& exec, std::string& error);
+std::optional<bool> condition_unflat(const PreparedCondition& condition, const Dict& env,
+                                     std::string& error);
+
+// The same truth, decided inline where the flat comparison decides it.
+[[gnu::always_inline]] inline std::optional<bool> condition_holds(const Node& node, Exec& exec,
+                                                                  std::string& error) {
+    const Prepared* ready = node.prepared();
+    if (!ready) [[unlikely]]
+        return condition(node, exec, error);
+    const auto& prepared = static_cast<const PreparedCondition&>(*ready);
+    auto guard = exec.lock();
+    const Dict& env = *exec.env;
+    if (const int decided = prepared.flat_for(env).decide(env); decided >= 0) [[likely]]
+        return decided == 1;
+    return condition_unflat(prepared, env, error);
+}
+
 }  // namespace vok

@@ -221,6 +221,9 @@ Outcome _run_nodes(const NodeList& nodes, Exec& exec);
 // Runs a loop's body `passes` times (a null body as an empty one), checking for an interrupt
 // before every statement and on every pass, and the stack room once.
 Outcome _run_passes(const NodeList* body, std::int64_t passes, Exec& exec);
+// Runs an until-loop: its body while its condition does not hold, at most `most_passes` times,
+// with the same checks as _run_passes and the condition read before every pass.
+Outcome _run_until(const Node& loop, int most_passes, Exec& exec);
 // Runs one statement by its kind.
 Outcome _run_node(const Node& node, Exec& exec);
 

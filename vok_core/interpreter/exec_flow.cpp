@@ -36,14 +36,6 @@ EvalResult evaluate(const Node& node, std::string_view field, Exec& exec) {
     return expr.evaluate(*exec.env);
 }
 
-// The truth of a statement's condition, read under the host lock.
-std::optional<bool> condition(const Node& node, Exec& exec, std::string& error) {
-    const PreparedCondition& c = prepared_condition(node, "condition");
-    auto guard = exec.lock();
-    if (const int decided = c.decide(*exec.env); decided >= 0) return decided == 1;
-    return c.expr.test(*exec.env, error);
-}
-
 // The number of passes of `for(...)`: the literal count, or the variable's value cut toward
 // zero; negative counts run no pass.
 struct Count {
@@ -152,6 +144,19 @@ PreparedCondition::PreparedCondition(std::string text) : expr(std::move(text)) {
     return {branch ? node.body_list() : node.else_body_list(), Outcome::ok()};
 }
 
+std::optional<bool> condition(const Node& node, Exec& exec, std::string& error) {
+    const PreparedCondition& c = prepared_condition(node, "condition");
+    auto guard = exec.lock();
+    if (const int decided = c.decide(*exec.env); decided >= 0) return decided == 1;
+    return c.expr.test(*exec.env, error);
+}
+
+[[gnu::noinline]] std::optional<bool> condition_unflat(const PreparedCondition& condition,
+                                                       const Dict& env, std::string& error) {
+    if (const int decided = condition.expr.decide(env); decided >= 0) return decided == 1;
+    return condition.expr.test(env, error);
+}
+
 [[gnu::noinline]] int decide_unflat(const PreparedCondition& condition, const Dict& env) {
     return condition.expr.decide(env);
 }
@@ -178,16 +183,7 @@ Outcome exec_count_loop(const Node& node, Exec& exec) {
 }
 
 Outcome exec_until_loop(const Node& node, Exec& exec) {
-    for (int pass = 0; pass < MAX_UNTIL_PASSES; ++pass) {
-        if (exec.interrupted()) return Outcome::interrupt();
-        std::string error;
-        const std::optional<bool> holds = condition(node, exec, error);
-        if (!holds) return Outcome::error(std::move(error));
-        if (*holds) return Outcome::ok();
-        Outcome outcome = _run_nodes(*node.body(), exec);
-        if (!outcome.is_ok()) return outcome;
-    }
-    return Outcome::error(msg::until_loop_bound());
+    return _run_until(node, MAX_UNTIL_PASSES, exec);
 }
 
 Outcome exec_flow(const Node& node, Exec& exec) {

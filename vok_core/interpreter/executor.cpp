@@ -147,6 +147,30 @@ Outcome _run_passes(const NodeList* body, std::int64_t passes, Exec& exec) {
     return Outcome::ok();
 }
 
+Outcome _run_until(const Node& loop, int most_passes, Exec& exec) {
+    const std::atomic<bool>& interrupt = exec.interrupt_flag;
+    const NodeList* const body = loop.body_list();
+    const bool empty = !body || body->empty();
+    bool room_checked = false;  // once, before the body first runs: every pass is as deep
+    for (int pass = 0; pass < most_passes; ++pass) {
+        if (interrupt.load(std::memory_order_relaxed)) return Outcome::interrupt();
+        std::string error;
+        const std::optional<bool> holds = condition_holds(loop, exec, error);
+        if (!holds) [[unlikely]]
+            return Outcome::error(std::move(error));
+        if (*holds) return Outcome::ok();
+        if (empty) continue;
+        if (!room_checked) {
+            if (loop_room_short()) return nested_too_deeply();
+            room_checked = true;
+        }
+        Outcome outcome = walk(body->data(), body->data() + body->size(), interrupt, exec);
+        if (!outcome.is_ok()) [[unlikely]]
+            return outcome;
+    }
+    return Outcome::error(msg::until_loop_bound());
+}
+
 Outcome _run_node(const Node& node, Exec& exec) {
     return dispatch(node, exec);
 }

@@ -6,6 +6,7 @@
 // no exception crosses a rule.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,21 +36,27 @@ class [[nodiscard]] Outcome {
         return with(Kind::failure, -1, std::move(detail));
     }
 
-    Kind kind() const { return kind_; }
-    bool is_ok() const { return kind_ == Kind::ok; }
+    Kind kind() const { return static_cast<Kind>(static_cast<std::uint32_t>(bits_)); }
+    bool is_ok() const { return kind() == Kind::ok; }
     // Ends the whole run, not just the statement.
-    bool is_abort() const { return kind_ == Kind::interrupt || kind_ == Kind::failure; }
-    int line() const { return line_; }
+    bool is_abort() const { return kind() == Kind::interrupt || kind() == Kind::failure; }
+    int line() const { return static_cast<int>(static_cast<std::uint32_t>(bits_ >> 32)); }
     // The text of an error, a diagnostic or a failure; empty for the other kinds.
     const std::string& message() const;
 
   private:
-    Outcome() = default;
-    Outcome(Kind kind, int line) : kind_(kind), line_(line) {}
+    Outcome() : Outcome(Kind::ok, -1) {}
+    Outcome(Kind kind, int line) : bits_(packed(kind, line)) {}
+    static std::uint64_t packed(Kind kind, int line) {
+        return std::uint64_t{static_cast<std::uint32_t>(line)} << 32 |
+               static_cast<std::uint32_t>(kind);
+    }
     static Outcome with(Kind kind, int line, std::string message);
     static std::string& waiting_text();
-    Kind kind_ = Kind::ok;
-    int line_ = -1;
+    // The kind in the low half, the line in the high one: one word, which the compiler keeps
+    // whole in a register where a walk loop holds an outcome, where two fields with padding
+    // between them were merged back into one on every statement.
+    std::uint64_t bits_;
 };
 
 // The run's lock for one statement's work, or nothing when the run has none. Unlike a
@@ -146,11 +153,11 @@ class CalledDefinitions {
     const Node* last_ = nullptr;  // the one called last: a recursion finds it at once
 };
 
-// Where a call that a list walk runs in line goes back to when its body ends: the list that
-// holds the call, the statement after it, and where the call's saved parameters start.
+// Where a call that a list walk runs in line goes back to when its body ends: the statement
+// after the call and the end of its list, and where the call's saved parameters start.
 struct ReturnPoint {
-    const NodeList* list;
-    std::size_t next;
+    const NodePtr* next;
+    const NodePtr* end;
     std::size_t base;
 };
 
@@ -195,6 +202,9 @@ struct Exec {
     // The run's lock, held while a statement works on shared state; empty while the run has
     // none (no host lock, and no library has been handed the run's objects yet).
     StatementLock lock() const { return StatementLock(lock_ptr); }
+    // True while the run has no lock: a statement's work then takes none, and a rule may do
+    // it on a path with no call to lock.
+    bool unlocked() const { return lock_ptr == nullptr; }
     // The run's lock, made now if the run has none: before a library gets the run's objects,
     // since threads it starts may reach them through their views at any time. Run thread only.
     const RunLock& shared_lock() {
@@ -233,6 +243,12 @@ Outcome _as_err(const Node& node, Outcome outcome);
 
 // Runs a statement list in order, pairing each glide with the pause after it.
 Outcome _run_nodes(const NodeList& nodes, Exec& exec);
+// Runs a loop's body `passes` times (a null body as an empty one), checking for an interrupt
+// before every statement and on every pass, and the stack room once.
+Outcome _run_passes(const NodeList* body, std::int64_t passes, Exec& exec);
+// Runs an until-loop: its body while its condition does not hold, at most `most_passes` times,
+// with the same checks as _run_passes and the condition read before every pass.
+Outcome _run_until(const Node& loop, int most_passes, Exec& exec);
 // Runs one statement by its kind.
 Outcome _run_node(const Node& node, Exec& exec);
 

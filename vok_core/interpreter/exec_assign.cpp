@@ -3,6 +3,7 @@
 // Which of those rules a right-hand side falls under depends on its text alone, so the text is
 // sorted once into a prepared form; only the variable lookups happen on every run.
 #include <algorithm>
+#include <limits>
 
 #include "interpreter/eval.h"
 #include "interpreter/exec.h"
@@ -47,6 +48,19 @@ struct PreparedAssign : Prepared {
     // A sum whose operands are names or small whole numbers: the counting step, read flat.
     bool small_sum = false;
     SmallOperand small[2];
+    // The small sum as an addition, a subtracted number written negated; false when it still
+    // subtracts (a name, or the one number that has no negation).
+    bool small_minus = false;
+    // A sum whose first operand is the target (`a = a + 1`): written where it was read.
+    bool target_first = false;
+    // The step a run without a lock tries flat, calling nothing, before the full rule.
+    enum class Flat : std::uint8_t {
+        none,         // not a sum
+        count_self,   // `a = a + 1`: a name plus a small number, into the name
+        count_other,  // `m = n - 1`: a name plus a small number, into another name
+        small,        // any other sum of names and small numbers
+        fraction,     // any other sum: fractions, and the values no flat step reads
+    } flat = Flat::none;
     Value value;       // value
     std::string text;  // copy: the right-hand text; fault: the message
     std::size_t text_hash = 0;
@@ -135,6 +149,21 @@ bool prepare_sum(PreparedAssign& p, std::string_view v) {
     p.pieces.push_back(operand(text::strip(m[3])));
     p.minus = m[2] == "-";
     p.small_sum = small_operand(p.pieces[0], p.small[0]) && small_operand(p.pieces[1], p.small[1]);
+    p.small_minus = p.minus;
+    if (p.minus && !p.small[1].is_name &&
+        p.small[1].number != std::numeric_limits<std::int64_t>::min()) {
+        p.small[1].number = -p.small[1].number;
+        p.small_minus = false;
+    }
+    p.target_first =
+        p.pieces[0].kind == Piece::Kind::variable && p.pieces[0].name.text == p.target.text;
+    using Flat = PreparedAssign::Flat;
+    if (!p.small_sum)
+        p.flat = Flat::fraction;
+    else if (p.small[0].is_name && !p.small[1].is_name && !p.small_minus)
+        p.flat = p.target_first ? Flat::count_self : Flat::count_other;
+    else
+        p.flat = Flat::small;
     return true;
 }
 
@@ -262,18 +291,120 @@ Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
     return fail(msg::undefined_variable(p.text));
 }
 
-// The counting step `a = a + 1` and its kin on small whole numbers and fractions, written
-// straight into the target; false (nothing written) for every other case, which the general
-// rule then handles.
-bool sum_in_place(const PreparedAssign& p, Dict& env) {
-    if (p.small_sum) {
-        std::int64_t x = 0, y = 0, out = 0;
-        if (p.small[0].read(env, x) && p.small[1].read(env, y) &&
-            !(p.minus ? __builtin_sub_overflow(x, y, &out) : __builtin_add_overflow(x, y, &out))) {
-            p.target.entry(env).set_small(out);
-            return true;
-        }
+// The counting step `a = a + 1`, `m = n - 1` on small whole numbers, written straight into the
+// target; false (nothing written) when an operand holds no small whole number or the result
+// leaves 64 bits. Inline where the statement runs.
+[[gnu::always_inline]] inline bool count_in_place(const PreparedAssign& p, Dict& env) {
+    std::int64_t x = 0, y = 0, out = 0;
+    Value* left = nullptr;
+    if (p.small[0].is_name) {
+        const NameRef& name = p.small[0].name;
+        left = env.find(name.text, name.hash, name.hint);
+        if (!left || !left->is_small()) [[unlikely]]
+            return false;
+        x = left->as_small();
+    } else {
+        x = p.small[0].number;
     }
+    // Reading the second operand moves nothing: `left` still points at its entry.
+    if (!p.small[1].read(env, y)) [[unlikely]]
+        return false;
+    if (p.small_minus ? __builtin_sub_overflow(x, y, &out) : __builtin_add_overflow(x, y, &out))
+        [[unlikely]]
+        return false;
+    if (p.target_first)
+        left->replace_small(out);
+    else
+        p.target.entry(env).set_small(out);
+    return true;
+}
+
+// The counting steps `a = a + 1` and `m = n - 1` (a name plus a small number) on the terms of
+// count_flat below.
+[[gnu::always_inline]] inline bool count_self_flat(const PreparedAssign& p, Dict& env) {
+    Value* a = env.hinted_entry(p.small[0].name.hash, p.small[0].name.hint);
+    std::int64_t out = 0;
+    if (!a || !a->is_small() || __builtin_add_overflow(a->as_small(), p.small[1].number, &out))
+        [[unlikely]]
+        return false;
+    a->replace_small(out);
+    return true;
+}
+[[gnu::always_inline]] inline bool count_other_flat(const PreparedAssign& p, Dict& env) {
+    const Value* n = env.hinted_entry(p.small[0].name.hash, p.small[0].name.hint);
+    std::int64_t out = 0;
+    if (!n || !n->is_small() || __builtin_add_overflow(n->as_small(), p.small[1].number, &out))
+        [[unlikely]]
+        return false;
+    Value* target = env.hinted_entry(p.target.hash, p.target.hint);
+    if (!target || !target->is_inline()) [[unlikely]]
+        return false;
+    target->set_small(out);
+    return true;
+}
+
+// The same counting step where every name is where its hint says and the target holds nothing
+// on the heap; false (nothing written) otherwise. It calls nothing, so a run without a lock
+// does the step without saving a register.
+[[gnu::always_inline]] inline bool count_flat(const PreparedAssign& p, Dict& env) {
+    std::int64_t x = 0, y = 0, out = 0;
+    Value* left = nullptr;
+    if (p.small[0].is_name) {
+        left = env.hinted_entry(p.small[0].name.hash, p.small[0].name.hint);
+        if (!left || !left->is_small()) [[unlikely]]
+            return false;
+        x = left->as_small();
+    } else {
+        x = p.small[0].number;
+    }
+    if (p.small[1].is_name) {
+        const Value* right = env.hinted_entry(p.small[1].name.hash, p.small[1].name.hint);
+        if (!right || !right->is_small()) [[unlikely]]
+            return false;
+        y = right->as_small();
+    } else {
+        y = p.small[1].number;
+    }
+    if (p.small_minus ? __builtin_sub_overflow(x, y, &out) : __builtin_add_overflow(x, y, &out))
+        [[unlikely]]
+        return false;
+    if (p.target_first) {
+        left->replace_small(out);
+        return true;
+    }
+    Value* target = env.hinted_entry(p.target.hash, p.target.hint);
+    if (!target || !target->is_inline()) [[unlikely]]
+        return false;
+    target->set_small(out);
+    return true;
+}
+
+// A sum with a fraction in it (`v = v + 0.5`) on the same terms as count_flat; false (nothing
+// written) otherwise, and for two small whole numbers, which the full rule adds.
+[[gnu::always_inline]] inline bool fraction_sum_flat(const PreparedAssign& p, Dict& env) {
+    const Piece &left = p.pieces[0], &right = p.pieces[1];
+    Value* first = nullptr;  // the first operand's entry when it is a name
+    const Value* a = &left.value;
+    if (left.kind == Piece::Kind::variable)
+        a = first = env.hinted_entry(left.name.hash, left.name.hint);
+    const Value* b = right.kind == Piece::Kind::variable
+                         ? env.hinted_entry(right.name.hash, right.name.hint)
+                         : &right.value;
+    if (!a || !b) [[unlikely]]
+        return false;
+    double x = 0, y = 0;
+    if (a->is_small() && b->is_small()) return false;
+    if (!small_as_fraction(*a, x) || !small_as_fraction(*b, y)) return false;
+    Value* target = p.target_first ? first : env.hinted_entry(p.target.hash, p.target.hint);
+    if (!target || !target->is_inline()) [[unlikely]]
+        return false;
+    target->set_fraction(p.minus ? x - y : x + y);
+    return true;
+}
+
+// Every other sum of small whole numbers and fractions, written straight into the target;
+// false (nothing written) for every other case, which the general rule then handles.
+[[gnu::noinline]] bool sum_in_place(const PreparedAssign& p, Dict& env) {
     const Value* operands[2] = {nullptr, nullptr};
     sum_operands(p, env, operands);
     if (!operands[0] || !operands[1]) return false;
@@ -310,13 +441,15 @@ Computed right_hand_value(const PreparedAssign& p, const Dict& env) {
     return fail(msg::undefined_variable(p.text));
 }
 
-}  // namespace
-
-namespace {
-
-// Every assignment but a sum of small numbers. Out of line, so that the counting step stays a
-// few instructions.
+// Every assignment but a counting step run without a lock. Out of line, so that the counting
+// step stays a few instructions.
 [[gnu::noinline]] Outcome assign_generally(const PreparedAssign& p, Exec& exec) {
+    if (p.rule == PreparedAssign::Rule::sum) {
+        auto guard = exec.lock();
+        Dict& env = *exec.env;
+        if (p.small_sum && count_in_place(p, env)) return Outcome::ok();
+        if (sum_in_place(p, env)) return Outcome::ok();
+    }
     auto guard = exec.lock();
     if (p.appends) {
         std::optional<std::string> error;
@@ -329,13 +462,35 @@ namespace {
     return Outcome::ok();
 }
 
+[[gnu::noinline]] Outcome assign_first(const Node& node, Exec& exec) {
+    return assign_generally(prepared<PreparedAssign>(node, [&] { return prepare(node); }), exec);
+}
+
 }  // namespace
 
 Outcome _exec_assign(const Node& node, Exec& exec) {
-    const auto& p = prepared<PreparedAssign>(node, [&] { return prepare(node); });
-    if (p.rule == PreparedAssign::Rule::sum) {
-        auto guard = exec.lock();
-        if (sum_in_place(p, *exec.env)) return Outcome::ok();
+    const Prepared* ready = node.prepared();
+    if (!ready) [[unlikely]]
+        return assign_first(node, exec);
+    const auto& p = static_cast<const PreparedAssign&>(*ready);
+    // A counting step with no lock to take calls nothing: it needs no registers saved. One
+    // that cannot count flat is tried again by the full rule, which changes nothing.
+    if (exec.unlocked()) [[likely]] {
+        using Flat = PreparedAssign::Flat;
+        Dict& env = *exec.env;
+        if (p.flat == Flat::count_self) {
+            if (count_self_flat(p, env)) [[likely]]
+                return Outcome::ok();
+        } else if (p.flat == Flat::none) {
+            // the full rule
+        } else if (p.flat == Flat::count_other) {
+            if (count_other_flat(p, env)) [[likely]]
+                return Outcome::ok();
+        } else if (p.flat == Flat::small) {
+            if (count_flat(p, env)) return Outcome::ok();
+        } else if (p.flat == Flat::fraction && fraction_sum_flat(p, env)) {
+            return Outcome::ok();
+        }
     }
     return assign_generally(p, exec);
 }

@@ -3,10 +3,7 @@
 #include <cmath>
 #include <thread>
 
-#include "interpreter/decide.h"
-#include "interpreter/exec_rules.h"
-#include "interpreter/expr.h"
-#include "interpreter/flat_comparison.h"
+#include "interpreter/condition.h"
 #include "model/messages.h"
 #include "model/number.h"
 #include "vok/printing.h"
@@ -23,25 +20,6 @@ std::string text_field(const Node& node, std::string_view name) {
     return text_or_empty(node.get(name));
 }
 
-// The expression of an `if`, an until-loop or a `for(name)`, prepared once; a comparison of
-// small whole numbers, as most conditions are, is decided flat, in each of the two ways the
-// text reads.
-struct PreparedCondition : Prepared {
-    explicit PreparedCondition(std::string text) : expr(std::move(text)) {
-        plain = FlatComparison::of(*compile_expr(expr.text(), false));
-        if (expr.vokif_matters()) with_vokif = FlatComparison::of(*compile_expr(expr.text(), true));
-    }
-    // 1 or 0 when the condition holds or not; -1 when it needs evaluating. Lock held.
-    [[gnu::always_inline]] int decide(const Dict& env) const {
-        const FlatComparison& flat = expr.vokif_matters() && vokif_on(env) ? with_vokif : plain;
-        const int decided = flat.decide(env);
-        return decided >= 0 ? decided : expr.decide(env);
-    }
-    PreparedExpr expr;
-    FlatComparison plain;
-    FlatComparison with_vokif;
-};
-
 const PreparedCondition& prepared_condition(const Node& node, std::string_view field) {
     return prepared<PreparedCondition>(
         node, [&] { return std::make_unique<PreparedCondition>(text_field(node, field)); });
@@ -56,14 +34,6 @@ EvalResult evaluate(const Node& node, std::string_view field, Exec& exec) {
     const PreparedExpr& expr = expression(node, field);
     auto guard = exec.lock();
     return expr.evaluate(*exec.env);
-}
-
-// The truth of a statement's condition, read under the host lock.
-std::optional<bool> condition(const Node& node, Exec& exec, std::string& error) {
-    const PreparedCondition& c = prepared_condition(node, "condition");
-    auto guard = exec.lock();
-    if (const int decided = c.decide(*exec.env); decided >= 0) return decided == 1;
-    return c.expr.test(*exec.env, error);
 }
 
 // The number of passes of `for(...)`: the literal count, or the variable's value cut toward
@@ -157,18 +127,13 @@ Outcome exec_import(const Node& node, Exec& exec) {
 
 }  // namespace
 
-namespace {
-// The branch of an `if` whose condition needs evaluating. Out of line, off the path of the
-// conditions decided in place.
-[[gnu::noinline]] Branch if_branch_evaluated(const Node& node, Exec& exec) {
-    std::string error;
-    const std::optional<bool> holds = condition(node, exec, error);
-    if (!holds) return {nullptr, Outcome::error(std::move(error))};
-    return {*holds ? node.body().get() : node.else_body().get(), Outcome::ok()};
+PreparedCondition::PreparedCondition(std::string text) : expr(std::move(text)) {
+    plain = FlatComparison::of(*compile_expr(expr.text(), false));
+    if (expr.vokif_matters()) with_vokif = FlatComparison::of(*compile_expr(expr.text(), true));
+    vokif_decides = expr.vokif_matters() && (plain.decides() || with_vokif.decides());
 }
-}  // namespace
 
-Branch if_branch(const Node& node, Exec& exec) {
+[[gnu::noinline]] Branch if_branch_first(const Node& node, Exec& exec) {
     const PreparedCondition& c = prepared_condition(node, "condition");
     int branch = -1;
     {
@@ -176,36 +141,49 @@ Branch if_branch(const Node& node, Exec& exec) {
         branch = c.decide(*exec.env);
     }
     if (branch < 0) return if_branch_evaluated(node, exec);
-    return {branch ? node.body().get() : node.else_body().get(), Outcome::ok()};
+    return {branch ? node.body_list() : node.else_body_list(), Outcome::ok()};
+}
+
+std::optional<bool> condition(const Node& node, Exec& exec, std::string& error) {
+    const PreparedCondition& c = prepared_condition(node, "condition");
+    auto guard = exec.lock();
+    if (const int decided = c.decide(*exec.env); decided >= 0) return decided == 1;
+    return c.expr.test(*exec.env, error);
+}
+
+[[gnu::noinline]] std::optional<bool> condition_unflat(const PreparedCondition& condition,
+                                                       const Dict& env, std::string& error) {
+    if (const int decided = condition.expr.decide(env); decided >= 0) return decided == 1;
+    return condition.expr.test(env, error);
+}
+
+[[gnu::noinline]] int decide_unflat(const PreparedCondition& condition, const Dict& env) {
+    return condition.expr.decide(env);
+}
+
+// The branch of an `if` whose condition needs evaluating. Out of line, off the path of the
+// conditions decided in place.
+[[gnu::noinline]] Branch if_branch_evaluated(const Node& node, Exec& exec) {
+    std::string error;
+    const std::optional<bool> holds = condition(node, exec, error);
+    if (!holds) return {nullptr, Outcome::error(std::move(error))};
+    return {*holds ? node.body_list() : node.else_body_list(), Outcome::ok()};
 }
 
 Outcome exec_if(const Node& node, Exec& exec) {
     const Branch branch = if_branch(node, exec);
-    return branch.list ? _run_nodes(*branch.list, exec) : branch.failed;
+    if (!branch.failed.is_ok()) return branch.failed;
+    return branch.list ? _run_nodes(*branch.list, exec) : Outcome::ok();
 }
 
 Outcome exec_count_loop(const Node& node, Exec& exec) {
     Count count = count_of(node, exec);
     if (count.error) return Outcome::error(std::move(*count.error));
-    for (std::int64_t pass = 0; pass < count.passes; ++pass) {
-        if (exec.interrupted()) return Outcome::interrupt();
-        Outcome outcome = _run_nodes(*node.body(), exec);
-        if (!outcome.is_ok()) return outcome;
-    }
-    return Outcome::ok();
+    return _run_passes(node.body_list(), count.passes, exec);
 }
 
 Outcome exec_until_loop(const Node& node, Exec& exec) {
-    for (int pass = 0; pass < MAX_UNTIL_PASSES; ++pass) {
-        if (exec.interrupted()) return Outcome::interrupt();
-        std::string error;
-        const std::optional<bool> holds = condition(node, exec, error);
-        if (!holds) return Outcome::error(std::move(error));
-        if (*holds) return Outcome::ok();
-        Outcome outcome = _run_nodes(*node.body(), exec);
-        if (!outcome.is_ok()) return outcome;
-    }
-    return Outcome::error(msg::until_loop_bound());
+    return _run_until(node, MAX_UNTIL_PASSES, exec);
 }
 
 Outcome exec_flow(const Node& node, Exec& exec) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/condition.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/exec_rules.h"
 #include "interpreter/expr.h"
@@ -344,48 +345,48 @@ Outcome exec_call(const Node& node, Exec& exec) {
 // when the body ends: however deep calls nest they take no frame of the processor's stack, and
 // its predictions of where each return goes stay right. Apart from calls it walks as
 // _run_nodes does.
-Outcome _walk_with_calls(const NodeList& list, std::size_t from, Exec& exec) {
-    const NodeList* nodes = &list;
-    std::size_t count = nodes->size();
-    std::size_t i = from;
+Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec) {
+    const std::atomic<bool>& interrupt = exec.interrupt_flag;
     CallsUnderWay calls(exec);
     while (true) {
-        while (i < count) {
-            if (exec.interrupted()) [[unlikely]]
+        while (at != end) {
+            if (interrupt.load(std::memory_order_relaxed)) [[unlikely]]
                 return calls.leave_with(Outcome::interrupt());
-            Node& node = *(*nodes)[i];
-            if (node.kind() == StmtKind::IF && i + 1 == count) {
-                const Branch branch = if_branch(node, exec);
-                if (!branch.list) [[unlikely]]
-                    return calls.leave_with(_as_err(node, branch.failed));
-                nodes = branch.list;
-                count = nodes->size();
-                i = 0;
-                continue;
-            }
+            Node& node = **at;
             if (node.kind() == StmtKind::FUNC_CALL) {
                 const std::size_t base = exec.saved_parameters.size();
                 const EnteredCall call = enter_call(node, exec);
                 if (!call.body) [[unlikely]]
-                    return calls.leave_with(_as_err(node, call.failed));
-                calls.push({nodes, i + 1, base});
-                nodes = call.body;
-                count = nodes->size();
-                i = 0;
+                    return calls.leave_with(_as_err(**at, call.failed));
+                calls.push({at + 1, end, base});
+                at = call.body->data();
+                end = at + call.body->size();
                 continue;
             }
-            Outcome outcome =
-                node.kind() == StmtKind::MOVE ? _run_move(*nodes, i, exec) : dispatch(node, exec);
+            if (node.kind() == StmtKind::IF && at + 1 == end) {
+                const Branch branch = if_branch_of([at]() -> const Node& { return **at; }, exec);
+                if (!branch.failed.is_ok()) [[unlikely]]
+                    return calls.leave_with(_as_err(**at, branch.failed));
+                if (!branch.list) {
+                    at = end;
+                    continue;
+                }
+                at = branch.list->data();
+                end = at + branch.list->size();
+                continue;
+            }
+            const Outcome outcome = node.kind() == StmtKind::MOVE
+                                        ? _run_move(node, at + 1 < end ? at + 1 : nullptr, exec)
+                                        : dispatch(node, exec);
             if (!outcome.is_ok()) [[unlikely]]
-                return calls.leave_with(_as_err(node, std::move(outcome)));
-            ++i;
+                return calls.leave_with(_as_err(**at, outcome));
+            ++at;
         }
         if (calls.count() == 0) return Outcome::ok();
         // The body of a call this walk runs ended: on with the statement after the call.
         const ReturnPoint back = calls.pop();
-        nodes = back.list;
-        count = nodes->size();
-        i = back.next;
+        at = back.next;
+        end = back.end;
     }
 }
 

@@ -10,27 +10,28 @@
 namespace vok {
 
 Outcome _exec_assign(const Node& node, Exec& exec);
-// The move at `i` of a list, paired first with the pause after it when it glides.
-Outcome _run_move(const NodeList& nodes, std::size_t i, Exec& exec);
+// A move, paired first with the pause after it when it glides. `next` is the statement after
+// it in the same list, or null at the list's end.
+Outcome _run_move(Node& node, const NodePtr* next, Exec& exec);
 Outcome _exec_print(const Node& node, Exec& exec);
 
 // Branches, loops, pauses, joined lines, functions and imports.
 Outcome exec_flow(const Node& node, Exec& exec);
 // The busiest of them, which the executor calls directly.
 Outcome exec_if(const Node& node, Exec& exec);
-// The list an `if` runs, or none with the outcome of a condition that failed.
+// The list an `if` runs (null for a missing `else`), or the outcome of a condition that failed.
 struct Branch {
     const NodeList* list;
-    Outcome failed;
+    Outcome failed;  // ok unless the condition failed
 };
-Branch if_branch(const Node& node, Exec& exec);
+// if_branch, inline, is in condition.h.
 Outcome exec_count_loop(const Node& node, Exec& exec);
 Outcome exec_until_loop(const Node& node, Exec& exec);
 Outcome exec_define(const Node& node, Exec& exec);
 Outcome exec_call(const Node& node, Exec& exec);
-// The walk of a list from its statement `from`, a call, on, running the bodies of the calls
-// it meets in the same walk.
-Outcome _walk_with_calls(const NodeList& list, std::size_t from, Exec& exec);
+// The walk of the statements from `at`, a call, to `end`, running the bodies of the calls it
+// meets in the same walk.
+Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec);
 
 // Buttons and items, hide, show, moves, popups, the highlight, touch lines.
 Outcome exec_stage(const Node& node, Exec& exec);

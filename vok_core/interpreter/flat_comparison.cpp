@@ -2,7 +2,35 @@
 
 namespace vok {
 
+std::uint8_t FlatComparison::outcomes_of(Op op) {
+    constexpr std::uint8_t BELOW = 1, EQUAL = 2, ABOVE = 4;
+    switch (op) {
+        case Op::equal:
+            return EQUAL;
+        case Op::not_equal:
+            return BELOW | ABOVE;
+        case Op::less:
+            return BELOW;
+        case Op::less_equal:
+            return BELOW | EQUAL;
+        case Op::greater:
+            return ABOVE;
+        case Op::greater_equal:
+            return EQUAL | ABOVE;
+        default:
+            return 0;
+    }
+}
+
 FlatComparison FlatComparison::of(const Expr& form) {
+    FlatComparison flat = of_form(form);
+    flat.against_number_ =
+        flat.op_ != Op::none && flat.left_.is_name && !flat.right_.is_name && !flat.fraction_right_;
+    flat.outcomes_ = outcomes_of(flat.op_);
+    return flat;
+}
+
+FlatComparison FlatComparison::of_form(const Expr& form) {
     FlatComparison flat;
     switch (form.kind) {
         case Expr::Kind::equal:

@@ -20,9 +20,18 @@ class FlatComparison {
     // comparison.
     static FlatComparison of(const Expr& form);
 
+    // False for the comparison that decides nothing.
+    bool decides() const { return op_ != Op::none; }
     // 1 or 0 when both sides hold small whole numbers, or for an ordering numbers it can
     // order as doubles; -1 when the expression must decide.
     [[gnu::always_inline]] int decide(const Dict& env) const {
+        if (against_number_) {
+            const Value* left = left_.name.in(env);
+            if (left && left->is_small()) [[likely]] {
+                const std::int64_t a = left->as_small(), b = right_.number;
+                return (outcomes_ >> ((a > b) + (a >= b))) & 1;
+            }
+        }
         if (op_ == Op::none) return -1;
         std::int64_t a = 0, b = 0;
         if (op_ < Op::less) {
@@ -76,6 +85,13 @@ class FlatComparison {
         return v && exactly_as_fraction(*v, out);
     }
 
+    // Whether the comparison sets a name against a small whole number (`k > 0`, `a = 5`), which
+    // is decided in one step: `outcomes_` holds its answer when the name's number is below the
+    // other (bit 0), equal to it (bit 1) or above it (bit 2).
+    static std::uint8_t outcomes_of(Op op);
+    static FlatComparison of_form(const Expr& form);
+    bool against_number_ = false;
+    std::uint8_t outcomes_ = 0;
     Op op_ = Op::none;
     SmallOperand left_;
     SmallOperand right_;

@@ -28,6 +28,11 @@ std::uintptr_t read_stack_limit() {
     return stack->low + reserve;
 }
 
+bool nearly_full_after_reading(std::uintptr_t here, std::size_t headroom) {
+    if (stack_limit == LIMIT_NOT_READ) stack_limit = read_stack_limit();
+    return here < stack_limit + headroom;
+}
+
 }  // namespace detail
 
 }  // namespace vok

@@ -192,7 +192,23 @@ const char* const SHORTCUT_CONDITIONS[] = {"n > 6.5",
                                            "n >= -0.0",
                                            "n > -7.5",
                                            "half < n",
-                                           "abc > 0.5"};
+                                           "abc > 0.5",
+                                           "n = 7",
+                                           "n = 8",
+                                           "n != 7",
+                                           "n != 6",
+                                           "n < 7",
+                                           "n < 8",
+                                           "n <= 6",
+                                           "n <= 7",
+                                           "n > 7",
+                                           "n > 6",
+                                           "n >= 8",
+                                           "n >= 7",
+                                           "n > -9223372036854775808",
+                                           "big > 9007199254740992",
+                                           "yes = 1",
+                                           "half != 0"};
 
 TEST(Eval, ConditionsDecidedInPlaceAgreeWithEvaluation) {
     const Dict env = shortcut_env();

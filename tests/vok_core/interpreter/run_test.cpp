@@ -107,6 +107,45 @@ TEST(RunAssign, RightHandSides) {
     }
 }
 
+// Sums run again and again, so that the steps read flat from the second pass on, at the edges
+// where those steps leave the work to the full rule; each with and without a host lock.
+TEST(RunAssign, CountingStepsAtTheirEdges) {
+    const struct {
+        std::string name, program, output, errors;
+    } cases[] = {
+        {"into itself, past 64 bits", "a = 9223372036854775807\nfor(2):\n    a = a + 1\nprint(a)",
+         "9223372036854775809", ""},
+        {"the one number with no negation subtracted",
+         "a = -1\nfor(2):\n    b = a - -9223372036854775808\n    a = a + 1\nprint(b)",
+         "9223372036854775808", ""},
+        {"into a name that holds a text", "a = 1\nb = \"x\"\nfor(2):\n    b = a + 1\nprint(b)", "2",
+         ""},
+        {"into a name made by the first pass",
+         "a = 1\nfor(3):\n    b = a - 1\n    a = b + 2\nprint(a)", "4", ""},
+        {"names on both sides", "a = 3\nfor(2):\n    a = a + a\nprint(a)", "12", ""},
+        {"a number first", "a = 3\nfor(2):\n    a = 1 - a\nprint(a)", "3", ""},
+        {"a fraction into itself", "v = 0.5\nfor(2):\n    v = v + 1\nprint(v)", "2.5", ""},
+        {"a fraction into another name", "v = 2\nfor(2):\n    w = v - 0.5\n    v = w\nprint(v)",
+         "1.0", ""},
+        {"a name that turns into a fraction",
+         "n = 1\nfor(3):\n    m = n - 1\n    n = 2.5\nprint(m)", "1.5", ""},
+        {"a name that turns into a text", "n = 1\nfor(2):\n    m = n - 1\n    n = \"x\"", "",
+         "[第 4 行] 加减运算仅支持数字类型"},
+        {"a name that goes", "/def/(f)/v/k#j = k + 1\nfor(2):\n    def f /k=1\nprint(j)\nj = k + 1",
+         "2", "[第 6 行] 变量 'k' 未定义"},
+    };
+    for (const auto& c : cases) {
+        for (const bool locked : {false, true}) {
+            SCOPED_TRACE(c.name + (locked ? ", with a lock" : ""));
+            RunControl control;
+            if (locked) control.lock = std::make_shared<RunMutex>();
+            const RunResults r = run_vok("/being/\n" + c.program, nullptr, control);
+            EXPECT_EQ(shown(r.output), c.output);
+            EXPECT_EQ(errors_of(r), c.errors);
+        }
+    }
+}
+
 TEST(RunAssign, ListsAreShared) {
     RunResults r = run_vok(
         program("a = [1, 2]\nb = a\n/str/b/and/3\nprint(str a)\nc = \"list:\" and a\nprint(c)"));

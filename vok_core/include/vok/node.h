@@ -119,6 +119,10 @@ class Node : public std::enable_shared_from_this<Node> {
     // lists through `open_body`. Assigning shares the list with whoever else holds it.
     const NodeListPtr& body() const { return body_ ? body_ : empty_node_list(); }
     const NodeListPtr& else_body() const { return else_body_ ? else_body_ : empty_node_list(); }
+    // The same lists as they stand, null where the statement has none: for the walk, which
+    // reads a missing list as an empty one without fetching the shared empty list.
+    const NodeList* body_list() const { return body_.get(); }
+    const NodeList* else_body_list() const { return else_body_.get(); }
     void set_body(NodeListPtr list) { body_ = std::move(list); }
     void set_else_body(NodeListPtr list) { else_body_ = std::move(list); }
     // The list to add statements to: the statement's own, made on first use.

@@ -167,6 +167,11 @@ class Value {
     // without making and moving a value: how a counting step writes its result.
     void set_small(std::int64_t n) { set_inline(Kind::whole, static_cast<std::uint64_t>(n)); }
     void set_fraction(double d) { set_inline(Kind::fraction, std::bit_cast<std::uint64_t>(d)); }
+    // A small whole number that becomes another one: only the number changes.
+    // The caller has just seen it hold one.
+    void replace_small(std::int64_t n) { bits_ = static_cast<std::uint64_t>(n); }
+    // Whether it holds nothing on the heap, so that becoming a number has nothing to let go.
+    bool is_inline() const { return !on_heap(kind_); }
 
     static Value new_list(List items = {});
     static Value new_dict();
@@ -335,6 +340,12 @@ class Dict {
     // The entry for `key`; a new one holding none when there was none (`added` says which).
     Value& find_or_add(std::string_view key, std::size_t hash, const Hint& hint, bool& added) {
         return find_or_add_hinted(key, hash, hint, added);
+    }
+    // The live entry the hint still points at, or null: nothing is looked up, so a caller on a
+    // path that calls nothing can try the hint and leave every miss to a full lookup.
+    Value* hinted_entry(std::size_t hash, const Hint& hint) {
+        Slot* slot = hinted(hash, hint);
+        return slot && slot->live ? &slot->value : nullptr;
     }
     // The same for a name a statement keeps as a string beside its hash and hint: the string
     // goes by reference, so the hinted path never reads where its text lies.

@@ -178,7 +178,8 @@ std::string parameter_list(const List& params) {
 }
 
 // The parameters a definition declares.
-const List& declared_parameters(const PreparedCall& call, const Node& def) {
+[[gnu::always_inline]] inline const List& declared_parameters(const PreparedCall& call,
+                                                              const Node& def) {
     const Value* params_value = def.fields().find("params", PARAMS_HASH, call.params_hint);
     return params_value && params_value->is_list() ? params_value->list() : NO_PARAMS;
 }

@@ -269,8 +269,14 @@ class Value {
         bits_ = bits;
     }
 
+    friend class Dict;
+
     Kind kind_ = Kind::none;
     bool own_text_ = false;  // a text the core made itself, not const underneath
+    // Not part of the value: a mark of the place holding it, in what would be padding. A
+    // mapping's entry keeps its live flag here. No copy, move or assignment of a value reads
+    // or writes it; only the place's holder does.
+    bool place_mark_ = false;
     union {
         std::uint64_t bits_ = 0;  // none, flag, small whole number, fraction
         BigIntPtr big_;
@@ -356,8 +362,8 @@ class Dict {
         Slot* slot = hinted(hash, hint);
         if (!slot) [[unlikely]]
             return erase(std::string_view(key), hash);
-        if (!slot->live) return false;
-        slot->live = false;
+        if (!slot->live()) return false;
+        slot->set_live(false);
         slot->value = Value();
         --live_;
         return true;
@@ -385,7 +391,7 @@ class Dict {
     template <class F>
     void for_each(F&& f) const {
         for (const auto& e : entries_)
-            if (e.live) f(e.key, e.value);
+            if (e.live()) f(e.key, e.value);
     }
     std::vector<std::string> keys() const;
 
@@ -413,12 +419,30 @@ class Dict {
         std::memcpy(&w, s.data() + at, sizeof w);
         return w;
     }
+    // An entry: its live flag rides in the value's place mark, which keeps an entry at eight
+    // words. Entries move (as the places grow or dead ones are dropped) with their flag.
     struct Slot {
-        Slot(std::string_view k, Value v, std::size_t h) : key(k), value(std::move(v)), hash(h) {}
+        Slot(std::string_view k, Value v, std::size_t h) : key(k), value(std::move(v)), hash(h) {
+            set_live(true);
+        }
+        Slot(Slot&& other) noexcept
+            : key(std::move(other.key)), value(std::move(other.value)), hash(other.hash) {
+            set_live(other.live());
+        }
+        Slot& operator=(Slot&& other) noexcept {
+            key = std::move(other.key);
+            value = std::move(other.value);
+            hash = other.hash;
+            set_live(other.live());
+            return *this;
+        }
+        // false: erased, the place kept for the key's return
+        bool live() const { return value.place_mark_; }
+        void set_live(bool live) { value.place_mark_ = live; }
+
         std::string key;
         Value value;
         std::size_t hash;
-        bool live = true;  // false: erased, the place kept for the key's return
     };
     // A hint packs the stamp above the place; mappings with more places go unhinted.
     static constexpr unsigned PLACE_BITS = 20;
@@ -437,7 +461,7 @@ class Dict {
     // short program's variables are found by a scan. A larger one uses open addressing over
     // `entries_`: 0 is a free place, any other number a place's index plus one.
     static constexpr std::size_t SMALL = 8;
-    bool is_small() const { return table_.empty(); }
+    bool is_small() const { return table_size_ == 0; }
     std::size_t small_index(std::string_view key, std::size_t hash) const;  // npos when absent
     std::size_t place_of(std::string_view key, std::size_t hash) const;     // npos when absent
     // The key's place, live or dead; npos when it has none.
@@ -446,12 +470,12 @@ class Dict {
     template <class Key>
     Value* find_hinted(const Key& key, std::size_t hash, const Hint& hint) {
         if (Slot* slot = hinted(hash, hint)) [[likely]]
-            return slot->live ? &slot->value : nullptr;
+            return slot->live() ? &slot->value : nullptr;
         return find_and_remember(key, hash, hint);
     }
     template <class Key>
     Value& find_or_add_hinted(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
-        if (Slot* slot = hinted(hash, hint); slot && slot->live) [[likely]] {
+        if (Slot* slot = hinted(hash, hint); slot && slot->live()) [[likely]] {
             added = false;
             return slot->value;
         }
@@ -470,9 +494,12 @@ class Dict {
     void drop_dead();                                                 // a new layout
     void lay_out_table(std::size_t capacity);
 
+    // Counts fit 32 bits (no mapping holds four thousand million entries), which keeps every
+    // mapping, each statement's fields among them, at six words.
     std::vector<Slot> entries_;
-    std::vector<std::uint32_t> table_;
-    std::size_t live_ = 0;
+    std::unique_ptr<std::uint32_t[]> table_;  // table_size_ places; none for a small mapping
+    std::uint32_t table_size_ = 0;
+    std::uint32_t live_ = 0;
     std::uint64_t stamp_;
 };
 

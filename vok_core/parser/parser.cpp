@@ -18,6 +18,7 @@
 #include "parser/comments.h"
 #include "parser/dispatch.h"
 #include "parser/inline_stmt.h"
+#include "parser/text_store.h"
 #include "vok/host.h"
 
 namespace vok {
@@ -214,6 +215,7 @@ ParseResult parse_source(std::string_view source, const ParseOptions& options) {
                                                             : library_interrupt_flag());
     std::size_t line_feeds = 0;
     charge_memory(expected_bytes(source, line_feeds), Growth::program);
+    const TextStoreScope field_texts;
     std::vector<Diagnostic> unclosed;
     ParseState state;
     state.options = &options;

@@ -7,7 +7,7 @@ NodePtr make_statement(StmtKind kind, int line, std::span<FieldValue> fields) {
     Dict& into = node->fields();
     into.reserve(fields.size());
     for (FieldValue& field : fields)
-        into.set(field.name.text, field.name.hash, std::move(field.value));
+        into.set(field.name.text, field.name.hash, kept_in_store(std::move(field.value)));
     return node;
 }
 

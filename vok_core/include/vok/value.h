@@ -168,6 +168,14 @@ class Value {
     void set_small(std::int64_t n) { set_inline(Kind::whole, static_cast<std::uint64_t>(n)); }
     void set_fraction(double d) { set_inline(Kind::fraction, std::bit_cast<std::uint64_t>(d)); }
 
+    // A text the core made and keeps where it chose (`text` may share ownership of a larger
+    // whole): its holder may change it in place when it holds the last reference, as with any
+    // text the core made.
+    static Value own_text(std::shared_ptr<const detail::OwnText> text) {
+        Value made(TextPtr(std::move(text)));
+        made.own_text_ = true;
+        return made;
+    }
     static Value new_list(List items = {});
     static Value new_dict();
     static Value callable(std::function<Value(std::span<const Value>)> fn);

@@ -142,7 +142,7 @@ void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTable
     }
 }
 
-ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names) {
+ParseResult build_program(std::vector<LineEntry>& flat, const NameTables& names) {
     if (auto faults = check_block_heads(flat); !faults.empty())
         return sorted_failure(std::move(faults));
     std::vector<Diagnostic> faults;
@@ -173,10 +173,19 @@ std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat) {
     return faults;
 }
 
-NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults) {
+namespace {
+// An entry's statement for the tree. The entry gives it up, so that building the tree touches
+// no reference count; a touch line's entry keeps its own for binding the handler afterwards.
+NodePtr taken(LineEntry& entry) {
+    return entry.kind == StmtKind::TOUCH ? entry.node : std::move(entry.node);
+}
+}  // namespace
+
+NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults) {
     auto root = new_node_list();
+    root->reserve(flat.size());  // room for the most it can hold, instead of growing by copies
     std::vector<Frame> stack{{root.get(), -1}};
-    for (const LineEntry& entry : flat) {
+    for (LineEntry& entry : flat) {
         while (stack.size() > 1 && entry.indent <= stack.back().indent)
             stack.pop_back();
         NodeList& parent = *stack.back().list;
@@ -194,11 +203,11 @@ NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnosti
             case StmtKind::BUTTON:
             case StmtKind::ITEM:
                 node.set_body(new_node_list());
-                parent.push_back(entry.node);
+                parent.push_back(taken(entry));
                 stack.push_back({&node.open_body(), entry.indent});
                 break;
             default:
-                parent.push_back(entry.node);
+                parent.push_back(taken(entry));
                 break;
         }
     }

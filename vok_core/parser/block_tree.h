@@ -48,8 +48,9 @@ void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTable
                              std::vector<Diagnostic>& faults);
 
 // The indentation and tree stages over the entries of a program whose lines all parsed: the
-// tree of top-level statements, or the diagnostics of the first of them that found any.
-ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names);
+// tree of top-level statements, or the diagnostics of the first of them that found any. The
+// tree takes the entries' statements: only touch lines' entries keep theirs.
+ParseResult build_program(std::vector<LineEntry>& flat, const NameTables& names);
 
 // A failed parse: the diagnostics sorted by line, those of one line in the order found.
 ParseResult sorted_failure(std::vector<Diagnostic> diagnostics);
@@ -58,7 +59,7 @@ ParseResult sorted_failure(std::vector<Diagnostic> diagnostics);
 std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);
 
 // Tree stage.
-NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults);
+NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults);
 void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
                          std::vector<Diagnostic>& faults);
 void _check_hide_order(const NodeList& tree, const NameTables& names,

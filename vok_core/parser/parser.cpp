@@ -235,6 +235,9 @@ ParseResult parse_source(std::string_view source, const ParseOptions& options) {
 
     NameTables names;
     report_unrecognised(state);
+    // Nothing reads the lines after this: their array goes back now, for the name tables and
+    // the tree to take its memory, instead of lasting to the end with the rest of the state.
+    std::vector<SourceLine>().swap(state.lines);
     check_names(state.flat, names, state.diagnostics);
     check_hide_show_targets(state.flat, names, state.diagnostics);
     if (interrupted(options.interrupt)) return interrupted_parse();

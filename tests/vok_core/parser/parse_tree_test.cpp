@@ -59,7 +59,7 @@ LineEntry at(int indent, NodePtr node) {
 }
 
 // What the parser does with the entries of a program whose lines all parsed.
-ParseResult finish(const std::vector<LineEntry>& flat) {
+ParseResult finish(std::vector<LineEntry> flat) {
     NameTables names;
     std::vector<Diagnostic> faults;
     check_names(flat, names, faults);

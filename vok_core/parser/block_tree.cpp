@@ -21,6 +21,11 @@ bool is_button(const Node& n) {
     return n.kind() == StmtKind::BUTTON || n.kind() == StmtKind::ITEM;
 }
 
+// A statement whose name the name checks read.
+bool is_named(StmtKind k) {
+    return k == StmtKind::BUTTON || k == StmtKind::ITEM || k == StmtKind::ASSIGN;
+}
+
 struct Frame {
     NodeList* list;
     int indent;
@@ -102,10 +107,13 @@ std::string printed_name(const Node& node) {
 
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
                  std::vector<Diagnostic>& faults) {
+    // The table is laid out once for the most names the entries can hold, instead of over
+    // and over as it fills.
+    names.lines.reserve(static_cast<std::size_t>(std::count_if(
+        flat.begin(), flat.end(), [](const LineEntry& entry) { return is_named(entry.kind); })));
     for (const LineEntry& entry : flat) {
-        if (!entry.node) continue;
+        if (!entry.node || !is_named(entry.kind)) continue;
         const bool button = entry.kind == StmtKind::BUTTON || entry.kind == StmtKind::ITEM;
-        if (!button && entry.kind != StmtKind::ASSIGN) continue;
         auto& [name, lines] = *names.lines.try_emplace(printed_name(*entry.node)).first;
         if (button) {
             if (lines.button && !lines.conflicted) {

@@ -12,11 +12,6 @@ const std::shared_ptr<TextStore>& TextStore::current() {
     return current_store;
 }
 
-Value TextStore::hold(const std::shared_ptr<TextStore>& self, std::string&& text) {
-    const detail::OwnText& kept = self->texts_.emplace_back(std::move(text));
-    return Value::own_text(std::shared_ptr<const detail::OwnText>(self, &kept));
-}
-
 TextStoreScope::TextStoreScope() : previous_(std::move(current_store)) {
     current_store = std::make_shared<TextStore>();
 }
@@ -27,14 +22,15 @@ TextStoreScope::~TextStoreScope() {
 
 Value kept_text(std::string_view text) {
     const std::shared_ptr<TextStore>& store = TextStore::current();
-    return store ? TextStore::hold(store, std::string(text)) : Value(text);
+    return store ? TextStore::hold(store, text) : Value(text);
 }
 
-Value kept_in_store(Value value) {
+void keep_in_store(Value& value) {
+    if (!value.is_text()) return;
     const std::shared_ptr<TextStore>& store = TextStore::current();
-    if (!store) return value;
-    std::string* own = value.unique_text();
-    return own ? TextStore::hold(store, std::move(*own)) : value;
+    if (!store) return;
+    // The text moves into the store before the value it leaves is replaced.
+    if (std::string* own = value.unique_text()) value = TextStore::hold(store, std::move(*own));
 }
 
 }  // namespace vok

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vok/value.h"
 
@@ -22,8 +23,12 @@ class TextStore {
     // The store of the parse running on this thread, or null outside a parse.
     static const std::shared_ptr<TextStore>& current();
 
-    // `text` moved into the store `self`, as a value.
-    static Value hold(const std::shared_ptr<TextStore>& self, std::string&& text);
+    // `text` moved or copied into the store `self`, as a value.
+    template <class Text>
+    static Value hold(const std::shared_ptr<TextStore>& self, Text&& text) {
+        const detail::OwnText& kept = self->texts_.emplace_back(std::forward<Text>(text));
+        return Value::own_text(std::shared_ptr<const detail::OwnText>(self, &kept));
+    }
 
   private:
     std::deque<detail::OwnText> texts_;  // never moved: each value points into it
@@ -47,6 +52,6 @@ Value kept_text(std::string_view text);
 
 // A field's value for a statement made now: an own text alone in its allocation moves into the
 // current store; any other value stays as it is.
-Value kept_in_store(Value value);
+void keep_in_store(Value& value);
 
 }  // namespace vok

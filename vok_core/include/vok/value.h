@@ -48,6 +48,7 @@ namespace detail {
 // linear; changing it in place (which only its sole holder does) forgets both.
 struct OwnText : std::string {
     explicit OwnText(std::string&& s) : std::string(std::move(s)) {}
+    explicit OwnText(std::string_view s) : std::string(s) {}
     void forget() {
         characters.store(-1, std::memory_order_relaxed);
         cursor.store(0, std::memory_order_relaxed);
@@ -384,6 +385,11 @@ class Dict {
     Value get(std::string_view key, Value fallback = {}) const;
     void set(std::string_view key, Value value) { set(key, hash_of(key), std::move(value)); }
     void set(std::string_view key, std::size_t hash, Value value);
+    // A key the mapping does not hold, live or erased, added last without looking for it
+    // first: how a statement made from its fields, each named once, is filled.
+    void add_absent(std::string_view key, std::size_t hash, Value value) {
+        add(key, hash, std::move(value));
+    }
     bool erase(std::string_view key) { return erase(key, hash_of(key)); }
     bool erase(std::string_view key, std::size_t hash);
     bool erase(std::string_view key, std::size_t hash, const Hint& hint);

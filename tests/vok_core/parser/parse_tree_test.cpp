@@ -179,6 +179,17 @@ TEST(ParseButtons, ADeclarationInsideAHandlerCountsOnlyThere) {
                                     "行才声明，请把 /h/c/h/ 写到它后面）"))});
 }
 
+// An else continues the last if of its list, even past other statements: its body is
+// checked where the tree holds it, right after the if's own body, so before a button
+// declared in between.
+TEST(ParseButtons, AnElseBodyComesWithItsIfForHideOrder) {
+    EXPECT_EQ(errors(finish({at(0, if_head(2)), at(4, print(3, "x")), at(0, button(4, "b")),
+                             at(0, else_head(5)), at(4, hide(6, "b"))})),
+              Lines{diag(6, compose(ERR_ENTITY,
+                                    "不能提前隐藏 'b'（按钮 b 在第 4 "
+                                    "行才声明，请把 /h/b/h/ 写到它后面）"))});
+}
+
 TEST(ParseButtons, AllFaultsOfTheTreeInLineOrder) {
     EXPECT_EQ(errors(finish({at(0, touch(2, "q", "x")), at(0, hide(3, "b")), at(0, else_head(4)),
                              at(4, print(5, "x")), at(0, button(6, "b"))})),

@@ -29,6 +29,7 @@ bool is_named(StmtKind k) {
 struct Frame {
     NodeList* list;
     int indent;
+    bool handler = false;     // a button's or item's body: its click handler
     Node* last_if = nullptr;  // the last `if` added to the list, which an `else` continues
 };
 
@@ -55,36 +56,50 @@ void index_buttons(const NodeList& list, std::unordered_map<std::string, Node*>&
     }
 }
 
+bool declares_or_hides(StmtKind k) {
+    return k == StmtKind::BUTTON || k == StmtKind::ITEM || k == StmtKind::HIDE ||
+           k == StmtKind::SHOW;
+}
+
 struct HideOrderWalk {
     const NameTables& names;
     std::vector<Diagnostic>& faults;
+    std::unordered_set<std::string> declared;
 
     // Click handlers are not entered: their hide and show statements run only after a click,
     // when every declaration has run, and what they declare stays inside them.
-    void walk(const NodeList& list, std::unordered_set<std::string>& declared) {
+    void walk(const NodeList& list) {
         for (const NodePtr& node : list) {
             switch (node->kind()) {
-                case StmtKind::BUTTON:
-                case StmtKind::ITEM:
-                    declared.insert(printed_name(*node));
-                    break;
-                case StmtKind::HIDE:
-                case StmtKind::SHOW:
-                    check(*node, declared);
-                    break;
                 case StmtKind::IF:
                 case StmtKind::FOR_N:
                 case StmtKind::FOR_C:
-                    walk(*node->body(), declared);
-                    walk(*node->else_body(), declared);
+                    walk(*node->body());
+                    walk(*node->else_body());
                     break;
                 default:
+                    meet(*node);
                     break;
             }
         }
     }
 
-    void check(const Node& node, const std::unordered_set<std::string>& declared) {
+    void meet(const Node& node) {
+        switch (node.kind()) {
+            case StmtKind::BUTTON:
+            case StmtKind::ITEM:
+                declared.insert(printed_name(node));
+                break;
+            case StmtKind::HIDE:
+            case StmtKind::SHOW:
+                check(node);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void check(const Node& node) {
         const std::string target = field_text(node, field::TARGET);
         const int line = names.button_line(target);
         if (!line || declared.contains(target)) return;
@@ -154,9 +169,13 @@ ParseResult build_program(std::vector<LineEntry>& flat, const NameTables& names)
     if (auto faults = check_block_heads(flat); !faults.empty())
         return sorted_failure(std::move(faults));
     std::vector<Diagnostic> faults;
-    NodeListPtr tree = build_tree(flat, faults);
+    HideOrderSeen seen;
+    NodeListPtr tree = build_tree(flat, faults, seen);
     bind_touch_handlers(flat, *tree, faults);
-    _check_hide_order(*tree, names, faults);
+    if (seen.in_tree_order)
+        check_hide_order(seen.statements, names, faults);
+    else
+        _check_hide_order(*tree, names, faults);
     if (!faults.empty()) return sorted_failure(std::move(faults));
     return {std::move(tree), {}};
 }
@@ -189,17 +208,26 @@ NodePtr taken(LineEntry& entry) {
 }
 }  // namespace
 
-NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults) {
+NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults,
+                       HideOrderSeen& seen) {
     auto root = new_node_list();
     root->reserve(flat.size());  // room for the most it can hold, instead of growing by copies
     std::vector<Frame> stack{{root.get(), -1}};
+    std::size_t handlers = 0;  // frames of click handlers on the stack
     for (LineEntry& entry : flat) {
-        while (stack.size() > 1 && entry.indent <= stack.back().indent)
+        while (stack.size() > 1 && entry.indent <= stack.back().indent) {
+            if (stack.back().handler) --handlers;
             stack.pop_back();
+        }
         NodeList& parent = *stack.back().list;
         Node& node = *entry.node;
+        if (handlers == 0 && declares_or_hides(entry.kind)) seen.statements.push_back(&node);
         switch (entry.kind) {
             case StmtKind::ELSE:
+                // Statements after the if that the else continues come before its body in the
+                // tree, after it in the lines.
+                if (stack.back().last_if && parent.back().get() != stack.back().last_if)
+                    seen.in_tree_order = false;
                 attach_else(entry, stack, faults);
                 break;
             case StmtKind::IF:
@@ -212,7 +240,8 @@ NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& fa
             case StmtKind::ITEM:
                 node.set_body(new_node_list());
                 parent.push_back(taken(entry));
-                stack.push_back({&node.open_body(), entry.indent});
+                stack.push_back({&node.open_body(), entry.indent, is_button(node)});
+                if (stack.back().handler) ++handlers;
                 break;
             default:
                 parent.push_back(taken(entry));
@@ -241,8 +270,14 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
 
 void _check_hide_order(const NodeList& tree, const NameTables& names,
                        std::vector<Diagnostic>& faults) {
-    std::unordered_set<std::string> declared;
-    HideOrderWalk{names, faults}.walk(tree, declared);
+    HideOrderWalk{names, faults, {}}.walk(tree);
+}
+
+void check_hide_order(const std::vector<const Node*>& statements, const NameTables& names,
+                      std::vector<Diagnostic>& faults) {
+    HideOrderWalk order{names, faults, {}};
+    for (const Node* node : statements)
+        order.meet(*node);
 }
 
 }  // namespace vok

@@ -58,11 +58,25 @@ ParseResult sorted_failure(std::vector<Diagnostic> diagnostics);
 // Indentation stage: every if/for/else head must be followed by a deeper-indented line.
 std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);
 
+// What the hide and show order check needs, gathered while the tree is built: the buttons,
+// items, hides and shows outside click handlers in line order, and whether that is also the
+// order a walk through the tree meets them in. It is not when an else continues an if that
+// other statements followed: the else's body then comes before them in the tree.
+struct HideOrderSeen {
+    std::vector<const Node*> statements;
+    bool in_tree_order = true;
+};
+
 // Tree stage.
-NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults);
+NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults,
+                       HideOrderSeen& seen);
 void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
                          std::vector<Diagnostic>& faults);
+// Hide and show may not come before the declaration of their target: checked by walking the
+// tree, or along the statements gathered while building it when they are in the tree's order.
 void _check_hide_order(const NodeList& tree, const NameTables& names,
                        std::vector<Diagnostic>& faults);
+void check_hide_order(const std::vector<const Node*>& statements, const NameTables& names,
+                      std::vector<Diagnostic>& faults);
 
 }  // namespace vok

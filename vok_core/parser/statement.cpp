@@ -5,7 +5,7 @@
 namespace vok {
 
 NodePtr make_statement(StmtKind kind, int line, std::span<FieldValue> fields) {
-    NodePtr node = Node::make(kind, line);
+    NodePtr node = Node::make(kind, line, std::initializer_list<FieldInit>{});
     Dict& into = node->fields();
     into.reserve(fields.size());
     for (FieldValue& field : fields) {

@@ -153,13 +153,17 @@ void check_names(const std::vector<LineEntry>& flat, NameTables& names,
 }
 
 void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
-                             std::vector<Diagnostic>& faults) {
+                             std::vector<Diagnostic>& faults, NameTables* targets) {
     for (const LineEntry& entry : flat) {
         if (!entry.node) continue;
         const StmtKind kind = entry.kind;
         if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
-        const std::string target = field_text(*entry.node, field::TARGET);
-        if (names.button_line(target)) continue;
+        std::string target = field_text(*entry.node, field::TARGET);
+        if (const auto found = names.lines.find(target);
+            found != names.lines.end() && found->second.button) {
+            if (targets) targets->lines.try_emplace(std::move(target), found->second);
+            continue;
+        }
         faults.push_back({entry.line, kind == StmtKind::HIDE ? msg::hide_undeclared(target)
                                                              : msg::show_undeclared(target)});
     }

@@ -43,9 +43,10 @@ std::string printed_name(const Node& node);
 // to both, and to one button; each clash is reported once, at its first line. Fills `names`.
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
                  std::vector<Diagnostic>& faults);
-// Hide and show need a target declared somewhere among the entries.
+// Hide and show need a target declared somewhere among the entries. Given `targets`, it also
+// gets the names they target with their lines: all the tree stage reads of the tables.
 void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
-                             std::vector<Diagnostic>& faults);
+                             std::vector<Diagnostic>& faults, NameTables* targets = nullptr);
 
 // The indentation and tree stages over the entries of a program whose lines all parsed: the
 // tree of top-level statements, or the diagnostics of the first of them that found any. The

@@ -239,7 +239,11 @@ ParseResult parse_source(std::string_view source, const ParseOptions& options) {
     // the tree to take its memory, instead of lasting to the end with the rest of the state.
     std::vector<SourceLine>().swap(state.lines);
     check_names(state.flat, names, state.diagnostics);
-    check_hide_show_targets(state.flat, names, state.diagnostics);
+    NameTables targets;
+    check_hide_show_targets(state.flat, names, state.diagnostics, &targets);
+    // The tree stage reads only the targets: the full tables go back before the tree is made,
+    // for it to take their memory.
+    names = std::move(targets);
     if (interrupted(options.interrupt)) return interrupted_parse();
     state.diagnostics.insert(state.diagnostics.end(), unclosed.begin(), unclosed.end());
     if (!state.diagnostics.empty()) return sorted_failure(std::move(state.diagnostics));

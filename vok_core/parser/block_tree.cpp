@@ -17,8 +17,12 @@ bool is_block_head(StmtKind k) {
     return k == StmtKind::IF || k == StmtKind::FOR_N || k == StmtKind::FOR_C || k == StmtKind::ELSE;
 }
 
+bool is_button(StmtKind k) {
+    return k == StmtKind::BUTTON || k == StmtKind::ITEM;
+}
+
 bool is_button(const Node& n) {
-    return n.kind() == StmtKind::BUTTON || n.kind() == StmtKind::ITEM;
+    return is_button(n.kind());
 }
 
 // A statement whose name the name checks read.
@@ -61,6 +65,11 @@ bool declares_or_hides(StmtKind k) {
            k == StmtKind::SHOW;
 }
 
+// A statement's key as field_text would read it, from the text its entry kept when there is one.
+std::string key_of(const Node& node, const std::string* key, const FieldName& field) {
+    return key ? *key : field_text(node, field);
+}
+
 struct HideOrderWalk {
     const NameTables& names;
     std::vector<Diagnostic>& faults;
@@ -92,15 +101,22 @@ struct HideOrderWalk {
                 break;
             case StmtKind::HIDE:
             case StmtKind::SHOW:
-                check(node);
+                check(node, field_text(node, field::TARGET));
                 break;
             default:
                 break;
         }
     }
 
-    void check(const Node& node) {
-        const std::string target = field_text(node, field::TARGET);
+    // The same for a statement met along the entries, by the key its entry read.
+    void meet(const Node& node, const LineEntry& entry) {
+        if (is_button(entry.kind))
+            declared.insert(key_of(node, entry.key, field::NAME));
+        else
+            check(node, key_of(node, entry.key, field::TARGET));
+    }
+
+    void check(const Node& node, const std::string& target) {
         const int line = names.button_line(target);
         if (!line || declared.contains(target)) return;
         faults.push_back({node.line(), msg::used_before_declaration(node.kind() == StmtKind::HIDE,
@@ -120,6 +136,15 @@ std::string printed_name(const Node& node) {
     return field_text(node, field::NAME);
 }
 
+const std::string* key_text(const Node* node, StmtKind kind) {
+    if (!node) return nullptr;
+    const bool target = kind == StmtKind::HIDE || kind == StmtKind::SHOW || kind == StmtKind::TOUCH;
+    if (!target && !is_named(kind)) return nullptr;
+    const FieldName& field = target ? field::TARGET : field::NAME;
+    const Value* v = node->fields().find(field.text, field.hash);
+    return v && v->is_text() ? &v->text() : nullptr;
+}
+
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
                  std::vector<Diagnostic>& faults) {
     // The table is laid out once for the most names the entries can hold, instead of over
@@ -129,7 +154,8 @@ void check_names(const std::vector<LineEntry>& flat, NameTables& names,
     for (const LineEntry& entry : flat) {
         if (!entry.node || !is_named(entry.kind)) continue;
         const bool button = entry.kind == StmtKind::BUTTON || entry.kind == StmtKind::ITEM;
-        auto& [name, lines] = *names.lines.try_emplace(printed_name(*entry.node)).first;
+        auto& [name, lines] =
+            *names.lines.try_emplace(key_of(*entry.node, entry.key, field::NAME)).first;
         if (button) {
             if (lines.button && !lines.conflicted) {
                 faults.push_back({entry.line, msg::duplicate_button(name, lines.button)});
@@ -158,7 +184,7 @@ void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTable
         if (!entry.node) continue;
         const StmtKind kind = entry.kind;
         if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
-        std::string target = field_text(*entry.node, field::TARGET);
+        std::string target = key_of(*entry.node, entry.key, field::TARGET);
         if (const auto found = names.lines.find(target);
             found != names.lines.end() && found->second.button) {
             if (targets) targets->lines.try_emplace(std::move(target), found->second);
@@ -225,7 +251,8 @@ NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& fa
         }
         NodeList& parent = *stack.back().list;
         Node& node = *entry.node;
-        if (handlers == 0 && declares_or_hides(entry.kind)) seen.statements.push_back(&node);
+        if (handlers == 0 && declares_or_hides(entry.kind))
+            seen.statements.emplace_back(&node, &entry);
         switch (entry.kind) {
             case StmtKind::ELSE:
                 // Statements after the if that the else continues come before its body in the
@@ -262,7 +289,7 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
     for (const LineEntry& entry : flat) {
         if (entry.kind != StmtKind::TOUCH) continue;
         if (!buttons) index_buttons(tree, buttons.emplace());
-        const std::string target = field_text(*entry.node, field::TARGET);
+        const std::string target = key_of(*entry.node, entry.key, field::TARGET);
         const auto found = buttons->find(target);
         if (found == buttons->end()) {
             faults.push_back({entry.line, msg::touch_without_target(target)});
@@ -277,11 +304,11 @@ void _check_hide_order(const NodeList& tree, const NameTables& names,
     HideOrderWalk{names, faults, {}}.walk(tree);
 }
 
-void check_hide_order(const std::vector<const Node*>& statements, const NameTables& names,
-                      std::vector<Diagnostic>& faults) {
+void check_hide_order(const std::vector<std::pair<const Node*, const LineEntry*>>& statements,
+                      const NameTables& names, std::vector<Diagnostic>& faults) {
     HideOrderWalk order{names, faults, {}};
-    for (const Node* node : statements)
-        order.meet(*node);
+    for (const auto& [node, entry] : statements)
+        order.meet(*node, *entry);
 }
 
 }  // namespace vok

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "parser/parse_state.h"
@@ -64,7 +65,7 @@ std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);
 // order a walk through the tree meets them in. It is not when an else continues an if that
 // other statements followed: the else's body then comes before them in the tree.
 struct HideOrderSeen {
-    std::vector<const Node*> statements;
+    std::vector<std::pair<const Node*, const LineEntry*>> statements;
     bool in_tree_order = true;
 };
 
@@ -77,7 +78,7 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
 // tree, or along the statements gathered while building it when they are in the tree's order.
 void _check_hide_order(const NodeList& tree, const NameTables& names,
                        std::vector<Diagnostic>& faults);
-void check_hide_order(const std::vector<const Node*>& statements, const NameTables& names,
-                      std::vector<Diagnostic>& faults);
+void check_hide_order(const std::vector<std::pair<const Node*, const LineEntry*>>& statements,
+                      const NameTables& names, std::vector<Diagnostic>& faults);
 
 }  // namespace vok

@@ -190,6 +190,20 @@ TEST(ParseButtons, AnElseBodyComesWithItsIfForHideOrder) {
                                     "行才声明，请把 /h/b/h/ 写到它后面）"))});
 }
 
+// A library may name a button or aim a hide with no text: the stages read the statement then,
+// as they print it, also where the tree has taken the statement from its entry.
+TEST(ParseButtons, NamesThatAreNoTextAreReadFromTheStatement) {
+    const NodePtr hide_seven = Node::make(StmtKind::HIDE, 2, {{"target", Value(7)}});
+    const NodePtr button_seven = Node::make(StmtKind::BUTTON, 3, {{"name", Value(7)}});
+    EXPECT_EQ(errors(finish({at(0, hide_seven), at(0, button_seven)})),
+              Lines{diag(2, compose(ERR_ENTITY,
+                                    "不能提前隐藏 '7'（按钮 7 在第 3 "
+                                    "行才声明，请把 /h/7/h/ 写到它后面）"))});
+    EXPECT_EQ(errors(finish({at(0, button(2, "7")), at(0, assign(3, "a")),
+                             at(0, Node::make(StmtKind::BUTTON, 4, {{"name", Value(7)}}))})),
+              Lines{diag(4, duplicate("7", 2))});
+}
+
 TEST(ParseButtons, AllFaultsOfTheTreeInLineOrder) {
     EXPECT_EQ(errors(finish({at(0, touch(2, "q", "x")), at(0, hide(3, "b")), at(0, else_head(4)),
                              at(4, print(5, "x")), at(0, button(6, "b"))})),

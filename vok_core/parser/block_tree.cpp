@@ -238,13 +238,35 @@ NodePtr taken(LineEntry& entry) {
 }
 }  // namespace
 
+namespace {
+constexpr std::size_t PREFETCH_AHEAD = 8;
+
+bool takes_body(StmtKind k) {
+    return k == StmtKind::IF || k == StmtKind::FOR_N || k == StmtKind::FOR_C ||
+           k == StmtKind::BUTTON || k == StmtKind::ITEM;
+}
+
+void prefetch(const void* at) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(at, 1);
+#else
+    (void)at;
+#endif
+}
+}  // namespace
+
 NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults,
                        HideOrderSeen& seen) {
     auto root = new_node_list();
     root->reserve(flat.size());  // room for the most it can hold, instead of growing by copies
     std::vector<Frame> stack{{root.get(), -1}};
     std::size_t handlers = 0;  // frames of click handlers on the stack
-    for (LineEntry& entry : flat) {
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+        LineEntry& entry = flat[i];
+        // A head is given its body here, long after it was made: its statement is asked for
+        // some entries ahead, so that it is at hand when its turn comes.
+        if (i + PREFETCH_AHEAD < flat.size() && takes_body(flat[i + PREFETCH_AHEAD].kind))
+            prefetch(flat[i + PREFETCH_AHEAD].node.get());
         while (stack.size() > 1 && entry.indent <= stack.back().indent) {
             if (stack.back().handler) --handlers;
             stack.pop_back();

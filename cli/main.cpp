@@ -1,5 +1,8 @@
 // `vok`: run and check VOK programs in a terminal.
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -152,9 +155,34 @@ std::string with_line_feeds(std::string text) {
     return text;
 }
 
+// The whole of a file opened for reading. A file whose size is known is read at once into a
+// text of that size: a long program is then copied once and its pages touched once, where a
+// growing buffer would copy it several times over fresh memory. Whatever is left after that
+// size (a file still growing), or all of a file whose size cannot be told (a pipe), follows.
+std::string read_whole(std::ifstream& in) {
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear();  // what cannot seek is read from where it stands
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        in.clear();
+    }
+    if (in.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += std::move(rest).str();
+    }
+    return text;
+}
+
 std::optional<std::string> read_program(const std::string& path, std::string& error) {
-    std::ostringstream contents;
     if (path == "-") {
+        std::ostringstream contents;
         contents << std::cin.rdbuf();
         std::cin.clear();
         return with_line_feeds(std::move(contents).str());
@@ -168,8 +196,7 @@ std::optional<std::string> read_program(const std::string& path, std::string& er
         error = "无法读取文件 '" + path + "'：" + std::strerror(folder ? EISDIR : errno);
         return std::nullopt;
     }
-    contents << in.rdbuf();
-    return with_line_feeds(std::move(contents).str());  // the buffer itself, not a copy of it
+    return with_line_feeds(read_whole(in));
 }
 
 void print_diagnostics(const std::vector<Diagnostic>& errors) {
@@ -257,7 +284,19 @@ int run_command(const Options& options, const std::string& source) {
     exit_now(results.errors.empty() ? EXIT_CLEAN : EXIT_DIAGNOSTICS);
 }
 
+// A parse makes many small objects and frees a few large arrays before it ends. Kept in the heap
+// rather than mapped apart and given back at once, those arrays' pages serve what is made after
+// them instead of fresh ones; the heap grows in larger steps, each a system call fewer.
+void keep_freed_memory_at_hand() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 1 << 20);
+#endif
+}
+
 int parse_command(const Options& options, const std::string& source) {
+    keep_freed_memory_at_hand();
     ParseOptions parse_options;
     parse_options.library_folders = program_folders(options.file);
     parse_options.interrupt = &install_interrupt_handler();

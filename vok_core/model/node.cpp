@@ -81,6 +81,15 @@ const NodeListPtr& Node::empty_node_list() {
     return *empty;
 }
 
+Node::Extras::Extras() : body(empty_node_list()), else_body(empty_node_list()) {}
+
+// Shared by every statement without extras of its own, and never changed: every way to change
+// a statement's extras goes through `own_extras`.
+Node::Extras& Node::no_extras() {
+    static auto* const none = new Extras;
+    return *none;
+}
+
 NodeList& Node::open(NodeListPtr& list) {
     // The shared empty list may have been handed on (`set_body(other.body())`): never add to it.
     if (!list || list == empty_node_list()) list = new_node_list();
@@ -88,14 +97,15 @@ NodeList& Node::open(NodeListPtr& list) {
     return const_cast<NodeList&>(*list);
 }
 
-Node::Node(StmtKind kind, int line, std::vector<Field> fields) : kind_(kind), line_(line) {
+Node::Node(StmtKind kind, int line, std::vector<Field> fields)
+    : extras_(&no_extras()), kind_(kind), line_(line) {
     fields_.reserve(fields.size());
     for (auto& [name, value] : fields)
         add_field(name, std::move(value));
 }
 
 Node::Node(StmtKind kind, int line, std::initializer_list<FieldInit> fields)
-    : kind_(kind), line_(line) {
+    : extras_(&no_extras()), kind_(kind), line_(line) {
     fields_.reserve(fields.size());
     for (const FieldInit& field : fields)
         add_field(field.name, field.value);
@@ -104,7 +114,7 @@ Node::Node(StmtKind kind, int line, std::initializer_list<FieldInit> fields)
 void Node::add_field(std::string_view name, Value value) {
     // A list passed as a field named `body` or `else_body` becomes that list itself.
     if (value.is_node_list() && (name == "body" || name == "else_body")) {
-        (name == "body" ? body_ : else_body_) = value.node_list();
+        (name == "body" ? own_extras().body : own_extras().else_body) = or_empty(value.node_list());
         return;
     }
     fields_.set(name, std::move(value));
@@ -113,12 +123,12 @@ void Node::add_field(std::string_view name, Value value) {
 Node::Node(std::string type, int line, std::vector<Field> fields)
     : Node(kind_from_name(type), line, std::move(fields)) {
     if (kind_ == StmtKind::library)
-        library_type_ = std::make_unique<const std::string>(std::move(type));
+        own_extras().library_type = std::make_unique<const std::string>(std::move(type));
 }
 
 NodePtr Node::make_library_own(std::string type, int line, std::vector<Field> fields) {
     auto made = std::make_shared<Node>(StmtKind::library, line, std::move(fields));
-    made->library_type_ = std::make_unique<const std::string>(std::move(type));
+    made->own_extras().library_type = std::make_unique<const std::string>(std::move(type));
     return made;
 }
 
@@ -139,9 +149,12 @@ void release(NodeListPtr& list) {
 // a work list keeps its destruction off the call stack.
 Node::~Node() {
     delete prepared_.load();
-    release(body_);
-    release(else_body_);
-    release(touch_);
+    if (own_extras_) {
+        release(extras_->body);
+        release(extras_->else_body);
+        release(extras_->touch);
+        delete extras_;
+    }
     if (teardown.draining) return;
     teardown.draining = true;
     while (!teardown.lists.empty()) {

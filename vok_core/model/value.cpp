@@ -198,16 +198,16 @@ std::uint64_t Dict::new_stamp() {
 Dict::Dict(const Dict& other) : stamp_(new_stamp()) {
     reserve(other.live_);
     for (const Slot& slot : other.entries_)
-        if (slot.live) add(slot.key, slot.hash, slot.value);
+        if (slot.live()) add(slot.key, slot.hash, slot.value);
 }
 
 Dict::Dict(Dict&& other) noexcept
     : entries_(std::move(other.entries_)),
       table_(std::move(other.table_)),
+      table_size_(std::exchange(other.table_size_, 0)),
       live_(std::exchange(other.live_, 0)),
       stamp_(std::exchange(other.stamp_, new_stamp())) {
     other.entries_.clear();
-    other.table_.clear();
 }
 
 Dict& Dict::operator=(const Dict& other) {
@@ -219,10 +219,10 @@ Dict& Dict::operator=(Dict&& other) noexcept {
     if (this == &other) return *this;
     entries_ = std::move(other.entries_);
     table_ = std::move(other.table_);
+    table_size_ = std::exchange(other.table_size_, 0);
     live_ = std::exchange(other.live_, 0);
     stamp_ = std::exchange(other.stamp_, new_stamp());
     other.entries_.clear();
-    other.table_.clear();
     return *this;
 }
 
@@ -233,7 +233,7 @@ std::size_t Dict::small_index(std::string_view key, std::size_t hash) const {
 }
 
 std::size_t Dict::place_of(std::string_view key, std::size_t hash) const {
-    const std::size_t mask = table_.size() - 1;
+    const std::size_t mask = table_size_ - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint32_t at = table_[i];
         if (at == 0) return std::string_view::npos;
@@ -250,7 +250,8 @@ std::size_t Dict::index_of(std::string_view key, std::size_t hash) const {
 
 std::size_t Dict::live_index(std::string_view key, std::size_t hash) const {
     const std::size_t index = index_of(key, hash);
-    return index != std::string_view::npos && entries_[index].live ? index : std::string_view::npos;
+    return index != std::string_view::npos && entries_[index].live() ? index
+                                                                     : std::string_view::npos;
 }
 
 const Value* Dict::find(std::string_view key, std::size_t hash) const {
@@ -274,7 +275,7 @@ Value Dict::get(std::string_view key, Value fallback) const {
 // soon sits last and comes back in place from then on).
 Value& Dict::revive(std::size_t index, std::string_view key, const Hint* hint, bool& added) {
     Slot& slot = entries_[index];
-    added = !slot.live;
+    added = !slot.live();
     if (!added) return slot.value;
     if (live_after(index)) {
         const std::size_t hash = slot.hash;
@@ -283,14 +284,14 @@ Value& Dict::revive(std::size_t index, std::string_view key, const Hint* hint, b
         if (hint) remember(entries_.size() - 1, *hint);
         return made;
     }
-    slot.live = true;
+    slot.set_live(true);
     ++live_;
     return slot.value;
 }
 
 bool Dict::live_after(std::size_t index) const {
     for (std::size_t n = index + 1; n < entries_.size(); ++n)
-        if (entries_[n].live) return true;
+        if (entries_[n].live()) return true;
     return false;
 }
 
@@ -328,7 +329,7 @@ Value* Dict::find_and_remember(std::string_view key, std::size_t hash, const Hin
     }
     remember(index, hint);  // a dead place too: the next lookup answers "absent" at once
     Slot& slot = entries_[index];
-    return slot.live ? &slot.value : nullptr;
+    return slot.live() ? &slot.value : nullptr;
 }
 
 // Out of line on their own, so that a caller passes the string as it stands.
@@ -340,8 +341,8 @@ Value& Dict::find_or_add_slowly(const std::string& key, std::size_t hash, const 
                                 bool& added) {
     // A parameter bound again where its last call left it: erased in the last place, it comes
     // back there, as `revive` would bring it, without the registers the other ways need.
-    if (Slot* slot = hinted(hash, hint); slot && slot == &entries_.back() && !slot->live) {
-        slot->live = true;
+    if (Slot* slot = hinted(hash, hint); slot && slot == &entries_.back() && !slot->live()) {
+        slot->set_live(true);
         ++live_;
         added = true;
         return slot->value;
@@ -354,7 +355,7 @@ Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
     entries_.emplace_back(key, std::move(value), hash);
     ++live_;
     if (!is_small()) {
-        const std::size_t mask = table_.size() - 1;
+        const std::size_t mask = table_size_ - 1;
         std::size_t i = hash & mask;
         while (table_[i] != 0)
             i = (i + 1) & mask;
@@ -366,16 +367,16 @@ Value& Dict::add(std::string_view key, std::size_t hash, Value value) {
 // Dead places are dropped once they outnumber the live ones; a table is kept at most half full.
 void Dict::make_room() {
     const std::size_t places = entries_.size();
-    if (places >= SMALL && live_ * 2 < places) drop_dead();
+    if (places >= SMALL && std::size_t{live_} * 2 < places) drop_dead();
     if (is_small() && entries_.size() < SMALL) return;
-    if ((entries_.size() + 1) * 2 > table_.size())
-        lay_out_table(std::max<std::size_t>(16, (live_ + 1) * 4));
+    if ((entries_.size() + 1) * 2 > table_size_)
+        lay_out_table(std::max<std::size_t>(16, (std::size_t{live_} + 1) * 4));
 }
 
 bool Dict::erase(std::string_view key, std::size_t hash) {
     const std::size_t index = live_index(key, hash);
     if (index == std::string_view::npos) return false;
-    entries_[index].live = false;
+    entries_[index].set_live(false);
     entries_[index].value = Value();
     --live_;
     return true;
@@ -384,8 +385,8 @@ bool Dict::erase(std::string_view key, std::size_t hash) {
 bool Dict::erase(std::string_view key, std::size_t hash, const Hint& hint) {
     Slot* slot = hinted(hash, hint);
     if (!slot) return erase(key, hash);
-    if (!slot->live) return false;
-    slot->live = false;
+    if (!slot->live()) return false;
+    slot->set_live(false);
     slot->value = Value();
     --live_;
     return true;
@@ -396,16 +397,16 @@ void Dict::reserve(std::size_t count) {
         entries_.reserve(count);
         return;
     }
-    if (count * 2 > table_.size()) lay_out_table(count * 2);
+    if (count * 2 > table_size_) lay_out_table(count * 2);
     entries_.reserve(count);
 }
 
 // Keeps the live places only, in order: a new layout, so every hint made so far goes stale.
 void Dict::drop_dead() {
     if (live_ == entries_.size()) return;
-    std::erase_if(entries_, [](const Slot& slot) { return !slot.live; });
+    std::erase_if(entries_, [](const Slot& slot) { return !slot.live(); });
     stamp_ = new_stamp();
-    if (!is_small()) lay_out_table(table_.size());
+    if (!is_small()) lay_out_table(table_size_);
 }
 
 // Lays the table out afresh over the places as they stand; the places themselves stay.
@@ -413,7 +414,12 @@ void Dict::lay_out_table(std::size_t capacity) {
     std::size_t size = 16;
     while (size < capacity)
         size *= 2;
-    table_.assign(size, 0);
+    if (size == table_size_) {
+        std::fill_n(table_.get(), size, 0u);
+    } else {
+        table_ = std::make_unique<std::uint32_t[]>(size);  // zeroed: every place free
+        table_size_ = static_cast<std::uint32_t>(size);
+    }
     const std::size_t mask = size - 1;
     for (std::size_t n = 0; n < entries_.size(); ++n) {
         std::size_t i = entries_[n].hash & mask;

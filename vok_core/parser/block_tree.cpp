@@ -17,13 +17,23 @@ bool is_block_head(StmtKind k) {
     return k == StmtKind::IF || k == StmtKind::FOR_N || k == StmtKind::FOR_C || k == StmtKind::ELSE;
 }
 
+bool is_button(StmtKind k) {
+    return k == StmtKind::BUTTON || k == StmtKind::ITEM;
+}
+
 bool is_button(const Node& n) {
-    return n.kind() == StmtKind::BUTTON || n.kind() == StmtKind::ITEM;
+    return is_button(n.kind());
+}
+
+// A statement whose name the name checks read.
+bool is_named(StmtKind k) {
+    return k == StmtKind::BUTTON || k == StmtKind::ITEM || k == StmtKind::ASSIGN;
 }
 
 struct Frame {
     NodeList* list;
     int indent;
+    bool handler = false;     // a button's or item's body: its click handler
     Node* last_if = nullptr;  // the last `if` added to the list, which an `else` continues
 };
 
@@ -50,37 +60,63 @@ void index_buttons(const NodeList& list, std::unordered_map<std::string, Node*>&
     }
 }
 
+bool declares_or_hides(StmtKind k) {
+    return k == StmtKind::BUTTON || k == StmtKind::ITEM || k == StmtKind::HIDE ||
+           k == StmtKind::SHOW;
+}
+
+// A statement's key as field_text would read it, from the text its entry kept when there is one.
+std::string key_of(const Node& node, const std::string* key, const FieldName& field) {
+    return key ? *key : field_text(node, field);
+}
+
 struct HideOrderWalk {
     const NameTables& names;
     std::vector<Diagnostic>& faults;
+    std::unordered_set<std::string> declared;
 
     // Click handlers are not entered: their hide and show statements run only after a click,
     // when every declaration has run, and what they declare stays inside them.
-    void walk(const NodeList& list, std::unordered_set<std::string>& declared) {
+    void walk(const NodeList& list) {
         for (const NodePtr& node : list) {
             switch (node->kind()) {
-                case StmtKind::BUTTON:
-                case StmtKind::ITEM:
-                    declared.insert(printed_name(*node));
-                    break;
-                case StmtKind::HIDE:
-                case StmtKind::SHOW:
-                    check(*node, declared);
-                    break;
                 case StmtKind::IF:
                 case StmtKind::FOR_N:
                 case StmtKind::FOR_C:
-                    walk(*node->body(), declared);
-                    walk(*node->else_body(), declared);
+                    walk(*node->body());
+                    walk(*node->else_body());
                     break;
                 default:
+                    meet(*node);
                     break;
             }
         }
     }
 
-    void check(const Node& node, const std::unordered_set<std::string>& declared) {
-        const std::string target = field_text(node, field::TARGET);
+    void meet(const Node& node) {
+        switch (node.kind()) {
+            case StmtKind::BUTTON:
+            case StmtKind::ITEM:
+                declared.insert(printed_name(node));
+                break;
+            case StmtKind::HIDE:
+            case StmtKind::SHOW:
+                check(node, field_text(node, field::TARGET));
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The same for a statement met along the entries, by the key its entry read.
+    void meet(const Node& node, const LineEntry& entry) {
+        if (is_button(entry.kind))
+            declared.insert(key_of(node, entry.key, field::NAME));
+        else
+            check(node, key_of(node, entry.key, field::TARGET));
+    }
+
+    void check(const Node& node, const std::string& target) {
         const int line = names.button_line(target);
         if (!line || declared.contains(target)) return;
         faults.push_back({node.line(), msg::used_before_declaration(node.kind() == StmtKind::HIDE,
@@ -100,13 +136,26 @@ std::string printed_name(const Node& node) {
     return field_text(node, field::NAME);
 }
 
+const std::string* key_text(const Node* node, StmtKind kind) {
+    if (!node) return nullptr;
+    const bool target = kind == StmtKind::HIDE || kind == StmtKind::SHOW || kind == StmtKind::TOUCH;
+    if (!target && !is_named(kind)) return nullptr;
+    const FieldName& field = target ? field::TARGET : field::NAME;
+    const Value* v = node->fields().find(field.text, field.hash);
+    return v && v->is_text() ? &v->text() : nullptr;
+}
+
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
                  std::vector<Diagnostic>& faults) {
+    // The table is laid out once for the most names the entries can hold, instead of over
+    // and over as it fills.
+    names.lines.reserve(static_cast<std::size_t>(std::count_if(
+        flat.begin(), flat.end(), [](const LineEntry& entry) { return is_named(entry.kind); })));
     for (const LineEntry& entry : flat) {
-        if (!entry.node) continue;
+        if (!entry.node || !is_named(entry.kind)) continue;
         const bool button = entry.kind == StmtKind::BUTTON || entry.kind == StmtKind::ITEM;
-        if (!button && entry.kind != StmtKind::ASSIGN) continue;
-        auto& [name, lines] = *names.lines.try_emplace(printed_name(*entry.node)).first;
+        auto& [name, lines] =
+            *names.lines.try_emplace(key_of(*entry.node, entry.key, field::NAME)).first;
         if (button) {
             if (lines.button && !lines.conflicted) {
                 faults.push_back({entry.line, msg::duplicate_button(name, lines.button)});
@@ -130,25 +179,33 @@ void check_names(const std::vector<LineEntry>& flat, NameTables& names,
 }
 
 void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
-                             std::vector<Diagnostic>& faults) {
+                             std::vector<Diagnostic>& faults, NameTables* targets) {
     for (const LineEntry& entry : flat) {
         if (!entry.node) continue;
         const StmtKind kind = entry.kind;
         if (kind != StmtKind::HIDE && kind != StmtKind::SHOW) continue;
-        const std::string target = field_text(*entry.node, field::TARGET);
-        if (names.button_line(target)) continue;
+        std::string target = key_of(*entry.node, entry.key, field::TARGET);
+        if (const auto found = names.lines.find(target);
+            found != names.lines.end() && found->second.button) {
+            if (targets) targets->lines.try_emplace(std::move(target), found->second);
+            continue;
+        }
         faults.push_back({entry.line, kind == StmtKind::HIDE ? msg::hide_undeclared(target)
                                                              : msg::show_undeclared(target)});
     }
 }
 
-ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names) {
+ParseResult build_program(std::vector<LineEntry>& flat, const NameTables& names) {
     if (auto faults = check_block_heads(flat); !faults.empty())
         return sorted_failure(std::move(faults));
     std::vector<Diagnostic> faults;
-    NodeListPtr tree = build_tree(flat, faults);
+    HideOrderSeen seen;
+    NodeListPtr tree = build_tree(flat, faults, seen);
     bind_touch_handlers(flat, *tree, faults);
-    _check_hide_order(*tree, names, faults);
+    if (seen.in_tree_order)
+        check_hide_order(seen.statements, names, faults);
+    else
+        _check_hide_order(*tree, names, faults);
     if (!faults.empty()) return sorted_failure(std::move(faults));
     return {std::move(tree), {}};
 }
@@ -173,16 +230,57 @@ std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat) {
     return faults;
 }
 
-NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults) {
+namespace {
+// An entry's statement for the tree. The entry gives it up, so that building the tree touches
+// no reference count; a touch line's entry keeps its own for binding the handler afterwards.
+NodePtr taken(LineEntry& entry) {
+    return entry.kind == StmtKind::TOUCH ? entry.node : std::move(entry.node);
+}
+}  // namespace
+
+namespace {
+constexpr std::size_t PREFETCH_AHEAD = 8;
+
+bool takes_body(StmtKind k) {
+    return k == StmtKind::IF || k == StmtKind::FOR_N || k == StmtKind::FOR_C ||
+           k == StmtKind::BUTTON || k == StmtKind::ITEM;
+}
+
+void prefetch(const void* at) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(at, 1);
+#else
+    (void)at;
+#endif
+}
+}  // namespace
+
+NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults,
+                       HideOrderSeen& seen) {
     auto root = new_node_list();
+    root->reserve(flat.size());  // room for the most it can hold, instead of growing by copies
     std::vector<Frame> stack{{root.get(), -1}};
-    for (const LineEntry& entry : flat) {
-        while (stack.size() > 1 && entry.indent <= stack.back().indent)
+    std::size_t handlers = 0;  // frames of click handlers on the stack
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+        LineEntry& entry = flat[i];
+        // A head is given its body here, long after it was made: its statement is asked for
+        // some entries ahead, so that it is at hand when its turn comes.
+        if (i + PREFETCH_AHEAD < flat.size() && takes_body(flat[i + PREFETCH_AHEAD].kind))
+            prefetch(flat[i + PREFETCH_AHEAD].node.get());
+        while (stack.size() > 1 && entry.indent <= stack.back().indent) {
+            if (stack.back().handler) --handlers;
             stack.pop_back();
+        }
         NodeList& parent = *stack.back().list;
         Node& node = *entry.node;
+        if (handlers == 0 && declares_or_hides(entry.kind))
+            seen.statements.emplace_back(&node, &entry);
         switch (entry.kind) {
             case StmtKind::ELSE:
+                // Statements after the if that the else continues come before its body in the
+                // tree, after it in the lines.
+                if (stack.back().last_if && parent.back().get() != stack.back().last_if)
+                    seen.in_tree_order = false;
                 attach_else(entry, stack, faults);
                 break;
             case StmtKind::IF:
@@ -194,11 +292,12 @@ NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnosti
             case StmtKind::BUTTON:
             case StmtKind::ITEM:
                 node.set_body(new_node_list());
-                parent.push_back(entry.node);
-                stack.push_back({&node.open_body(), entry.indent});
+                parent.push_back(taken(entry));
+                stack.push_back({&node.open_body(), entry.indent, is_button(node)});
+                if (stack.back().handler) ++handlers;
                 break;
             default:
-                parent.push_back(entry.node);
+                parent.push_back(taken(entry));
                 break;
         }
     }
@@ -212,7 +311,7 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
     for (const LineEntry& entry : flat) {
         if (entry.kind != StmtKind::TOUCH) continue;
         if (!buttons) index_buttons(tree, buttons.emplace());
-        const std::string target = field_text(*entry.node, field::TARGET);
+        const std::string target = key_of(*entry.node, entry.key, field::TARGET);
         const auto found = buttons->find(target);
         if (found == buttons->end()) {
             faults.push_back({entry.line, msg::touch_without_target(target)});
@@ -224,8 +323,14 @@ void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tre
 
 void _check_hide_order(const NodeList& tree, const NameTables& names,
                        std::vector<Diagnostic>& faults) {
-    std::unordered_set<std::string> declared;
-    HideOrderWalk{names, faults}.walk(tree, declared);
+    HideOrderWalk{names, faults, {}}.walk(tree);
+}
+
+void check_hide_order(const std::vector<std::pair<const Node*, const LineEntry*>>& statements,
+                      const NameTables& names, std::vector<Diagnostic>& faults) {
+    HideOrderWalk order{names, faults, {}};
+    for (const auto& [node, entry] : statements)
+        order.meet(*node, *entry);
 }
 
 }  // namespace vok

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "parser/parse_state.h"
@@ -43,13 +44,15 @@ std::string printed_name(const Node& node);
 // to both, and to one button; each clash is reported once, at its first line. Fills `names`.
 void check_names(const std::vector<LineEntry>& flat, NameTables& names,
                  std::vector<Diagnostic>& faults);
-// Hide and show need a target declared somewhere among the entries.
+// Hide and show need a target declared somewhere among the entries. Given `targets`, it also
+// gets the names they target with their lines: all the tree stage reads of the tables.
 void check_hide_show_targets(const std::vector<LineEntry>& flat, const NameTables& names,
-                             std::vector<Diagnostic>& faults);
+                             std::vector<Diagnostic>& faults, NameTables* targets = nullptr);
 
 // The indentation and tree stages over the entries of a program whose lines all parsed: the
-// tree of top-level statements, or the diagnostics of the first of them that found any.
-ParseResult build_program(const std::vector<LineEntry>& flat, const NameTables& names);
+// tree of top-level statements, or the diagnostics of the first of them that found any. The
+// tree takes the entries' statements: only touch lines' entries keep theirs.
+ParseResult build_program(std::vector<LineEntry>& flat, const NameTables& names);
 
 // A failed parse: the diagnostics sorted by line, those of one line in the order found.
 ParseResult sorted_failure(std::vector<Diagnostic> diagnostics);
@@ -57,11 +60,25 @@ ParseResult sorted_failure(std::vector<Diagnostic> diagnostics);
 // Indentation stage: every if/for/else head must be followed by a deeper-indented line.
 std::vector<Diagnostic> check_block_heads(const std::vector<LineEntry>& flat);
 
+// What the hide and show order check needs, gathered while the tree is built: the buttons,
+// items, hides and shows outside click handlers in line order, and whether that is also the
+// order a walk through the tree meets them in. It is not when an else continues an if that
+// other statements followed: the else's body then comes before them in the tree.
+struct HideOrderSeen {
+    std::vector<std::pair<const Node*, const LineEntry*>> statements;
+    bool in_tree_order = true;
+};
+
 // Tree stage.
-NodeListPtr build_tree(const std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults);
+NodeListPtr build_tree(std::vector<LineEntry>& flat, std::vector<Diagnostic>& faults,
+                       HideOrderSeen& seen);
 void bind_touch_handlers(const std::vector<LineEntry>& flat, const NodeList& tree,
                          std::vector<Diagnostic>& faults);
+// Hide and show may not come before the declaration of their target: checked by walking the
+// tree, or along the statements gathered while building it when they are in the tree's order.
 void _check_hide_order(const NodeList& tree, const NameTables& names,
                        std::vector<Diagnostic>& faults);
+void check_hide_order(const std::vector<std::pair<const Node*, const LineEntry*>>& statements,
+                      const NameTables& names, std::vector<Diagnostic>& faults);
 
 }  // namespace vok

@@ -85,7 +85,7 @@ RowResult parse_count_loop(std::string_view text, int line) {
     const bool digits = !is_name(*target);
     return RowResult::ok(make_statement(
         StmtKind::FOR_N, line, {field::COUNT, digits ? whole_from_digits(*target) : Value()},
-        {field::COUNT_REF, digits ? Value() : Value(*target)}));
+        {field::COUNT_REF, digits ? Value() : kept_text(*target)}));
 }
 
 RowResult parse_until_loop(std::string_view text, int line) {
@@ -98,7 +98,7 @@ RowResult parse_until_loop(std::string_view text, int line) {
     if (all_digits(stripped))
         return RowResult::fault(msg::count_loop_without_parentheses(text, stripped));
     return RowResult::ok(
-        make_statement(StmtKind::FOR_C, line, {field::CONDITION, Value(*condition)}));
+        make_statement(StmtKind::FOR_C, line, {field::CONDITION, kept_text(*condition)}));
 }
 
 RowResult parse_if(std::string_view text, int line) {
@@ -107,7 +107,8 @@ RowResult parse_if(std::string_view text, int line) {
     if (!ends_in_colon(text)) return RowResult::pass();
     const auto condition = head_group(text, "if", re);
     if (!condition) return RowResult::pass();
-    return RowResult::ok(make_statement(StmtKind::IF, line, {field::CONDITION, Value(*condition)}));
+    return RowResult::ok(
+        make_statement(StmtKind::IF, line, {field::CONDITION, kept_text(*condition)}));
 }
 
 namespace {
@@ -145,12 +146,12 @@ RowResult parse_assignment(std::string_view text, int line, bool split_concat) {
     const std::string_view value = text::strip(parts->value);
     if (split_concat) {
         if (auto parts = _parse_concat_parts(value))
-            return RowResult::ok(make_statement(StmtKind::ASSIGN, line, {field::NAME, Value(name)},
-                                                {field::VALUE, Value()},
-                                                {field::CONCAT, std::move(*parts)}));
+            return RowResult::ok(
+                make_statement(StmtKind::ASSIGN, line, {field::NAME, kept_text(name)},
+                               {field::VALUE, Value()}, {field::CONCAT, std::move(*parts)}));
     }
-    return RowResult::ok(make_statement(StmtKind::ASSIGN, line, {field::NAME, Value(name)},
-                                        {field::VALUE, Value(value)}));
+    return RowResult::ok(make_statement(StmtKind::ASSIGN, line, {field::NAME, kept_text(name)},
+                                        {field::VALUE, kept_text(value)}));
 }
 
 RowResult parse_count_loop_line(const LineInput& in, ParseState&) {

@@ -93,7 +93,7 @@ Value take_parameters(std::string_view& rest) {
     const bool plain = is_plain(rest);
     List params;
     while (const auto name = parameter_at(rest, plain)) {
-        params.emplace_back(*name);
+        params.push_back(kept_text(*name));
         rest.remove_prefix(MARK + name->size());
     }
     return Value::new_list(std::move(params));
@@ -257,8 +257,9 @@ RowResult parse_definition_line(const LineInput& in, ParseState& state) {
         messages.push_back(msg::definition_without_body(name));
         return faults(std::move(messages));
     }
-    NodePtr definition = make_statement(StmtKind::FUNC_DEF, in.number, {field::NAME, Value(name)},
-                                        {field::PARAMS, std::move(params)});
+    NodePtr definition =
+        make_statement(StmtKind::FUNC_DEF, in.number, {field::NAME, kept_text(name)},
+                       {field::PARAMS, std::move(params)});
     definition->set_body(std::move(statements));
     return RowResult::ok(std::move(definition));
 }
@@ -271,10 +272,10 @@ CallForm parse_call(std::string_view text, int line) {
     while (!rest.empty()) {
         const auto arg = argument_at(rest);
         if (!arg) return {nullptr, CallForm::Fault::arguments, rest};
-        args->set(arg->name, Value(text::strip(arg->value)));
+        args->set(arg->name, kept_text(text::strip(arg->value)));
         rest = text::strip(rest.substr(arg->end));
     }
-    NodePtr node = make_statement(StmtKind::FUNC_CALL, line, {field::NAME, Value(head->first)},
+    NodePtr node = make_statement(StmtKind::FUNC_CALL, line, {field::NAME, kept_text(head->first)},
                                   {field::ARGS, Value(std::move(args))});
     return {std::move(node), CallForm::Fault::none, {}};
 }

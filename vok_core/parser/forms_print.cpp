@@ -253,10 +253,12 @@ NodePtr parse_plain_print(std::string_view text, int line) {
         if (!may_lead(form.lead, lead)) continue;
         const auto parts = read_form(form, text, plain);
         if (!parts) continue;
-        if (form.text) return print_node(parts->color, line, {field::TEXT, Value(parts->first)});
+        if (form.text)
+            return print_node(parts->color, line, {field::TEXT, kept_text(parts->first)});
         FieldValue how = form.index ? FieldValue{field::LIST_INDEX, whole_from_digits(parts->index)}
                                     : FieldValue{field::STR_MODE, Value(form.str_mode)};
-        return print_node(parts->color, line, {field::REF, Value(parts->first)}, std::move(how));
+        return print_node(parts->color, line, {field::REF, kept_text(parts->first)},
+                          std::move(how));
     }
     return nullptr;
 }
@@ -292,14 +294,15 @@ RowResult parse_print_string_read_line(const LineInput& in, ParseState&) {
     if (!text.starts_with("print")) return RowResult::pass();
     if (len_re.match(text, m))
         return RowResult::ok(
-            make_statement(StmtKind::STR_LEN, in.number, {field::REF, Value(m[1])}));
+            make_statement(StmtKind::STR_LEN, in.number, {field::REF, kept_text(m[1])}));
     if (char_re.match(text, m))
         return RowResult::ok(make_statement(StmtKind::STR_CHAR, in.number,
-                                            {field::REF, Value(m[1])},
+                                            {field::REF, kept_text(m[1])},
                                             {field::INDEX, whole_from_digits(m[2])}));
     if (about_re.match(text, m))
         return RowResult::ok(make_statement(StmtKind::STR_ABOUT, in.number,
-                                            {field::REF, Value(m[1])}, {field::SUB, Value(m[2])}));
+                                            {field::REF, kept_text(m[1])},
+                                            {field::SUB, kept_text(m[2])}));
     return RowResult::pass();
 }
 #undef N
@@ -339,9 +342,9 @@ std::optional<Value> _parse_concat_parts(std::string_view text) {
         const bool quoted = piece.size() >= 2 && (piece.front() == '"' || piece.front() == '\'') &&
                             piece.back() == piece.front();
         if (quoted) {
-            part->set("lit", LIT, Value(piece.substr(1, piece.size() - 2)));
+            part->set("lit", LIT, kept_text(piece.substr(1, piece.size() - 2)));
         } else if (is_name(piece)) {
-            part->set("ref", REF, Value(piece));
+            part->set("ref", REF, kept_text(piece));
         } else {
             return std::nullopt;
         }

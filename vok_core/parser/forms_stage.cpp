@@ -122,7 +122,7 @@ NodePtr parse_music(std::string_view text, int line) {
 }  // namespace
 
 Value _coord_node(std::string_view coordinate) {
-    return is_name(coordinate) ? Value(coordinate) : whole_from_digits(coordinate);
+    return is_name(coordinate) ? kept_text(coordinate) : whole_from_digits(coordinate);
 }
 
 Claim parse_sm_glide(std::string_view text, int line, bool sm_imported) {
@@ -146,7 +146,7 @@ Claim parse_slash_m(std::string_view text, int line) {
 Claim parse_hide(std::string_view text, int line) {
     if (!text.starts_with("/h/")) return {};
     if (const auto target = enclosed_name(text, "/h/", HIDE_RE()))
-        return statement(make_statement(StmtKind::HIDE, line, {field::TARGET, Value(*target)}));
+        return statement(make_statement(StmtKind::HIDE, line, {field::TARGET, kept_text(*target)}));
     std::string_view target = text.substr(3);
     while (target.ends_with('/'))
         target.remove_suffix(1);
@@ -157,7 +157,7 @@ Claim parse_hide(std::string_view text, int line) {
 Claim parse_show(std::string_view text, int line) {
     if (!text.starts_with("/L/") && !text.starts_with("/l/")) return {};
     if (const auto target = enclosed_name(text, "/L/", SHOW_RE()))
-        return statement(make_statement(StmtKind::SHOW, line, {field::TARGET, Value(*target)}));
+        return statement(make_statement(StmtKind::SHOW, line, {field::TARGET, kept_text(*target)}));
     if (SHOW_CASE_RE().match(text)) return fault(FormFault::lower_case_marker);
     return fault(FormFault::malformed);
 }

@@ -120,20 +120,20 @@ NodePtr _parse_str_command(std::string_view s, int line) {
     if (!s.starts_with("/str/") && !s.starts_with("/len/")) return nullptr;
     const auto c = is_plain(s) ? read_plain_str_command(s) : match_str_command(s);
     if (!c) return nullptr;
-    FieldValue ref{field::REF, Value(c->ref)};
+    FieldValue ref{field::REF, kept_text(c->ref)};
     switch (c->kind) {
         case StmtKind::STR_APPEND:
             return make_statement(c->kind, line, std::move(ref),
-                                  {field::ITEM, Value(text::strip(c->item))});
+                                  {field::ITEM, kept_text(text::strip(c->item))});
         case StmtKind::STR_SETAT:
             return make_statement(c->kind, line, std::move(ref),
-                                  {field::ITEM, Value(text::strip(c->item))},
+                                  {field::ITEM, kept_text(text::strip(c->item))},
                                   {field::INDEX, *read_number(c->index)});
         case StmtKind::STR_CHAR:
             return make_statement(c->kind, line, std::move(ref),
                                   {field::INDEX, *read_number(c->index)});
         case StmtKind::STR_ABOUT:
-            return make_statement(c->kind, line, std::move(ref), {field::SUB, Value(c->item)});
+            return make_statement(c->kind, line, std::move(ref), {field::SUB, kept_text(c->item)});
         default:
             return make_statement(c->kind, line, std::move(ref));
     }

@@ -30,20 +30,28 @@ struct SourceLine {
     int number;             // the source line it starts on
 };
 
+// The text the stages after the line loop look a statement up by: the name of an assignment,
+// a button or an item, the target of a hide, a show or a touch line. Null for other statements
+// and where that field holds no text; the stages then read the statement.
+const std::string* key_text(const Node* node, StmtKind kind);
+
 // A line that produced a statement or a diagnostic.
 struct LineEntry {
     LineEntry(int indent, NodePtr node, int line)
         : node(std::move(node)),
           indent(indent),
           line(line),
-          kind(this->node ? this->node->kind() : StmtKind::library) {}
+          kind(this->node ? this->node->kind() : StmtKind::library),
+          key(key_text(this->node.get(), kind)) {}
 
     NodePtr node;  // null for a faulty or unrecognised line
     int indent;
     int line;
-    // The statement's kind, read once while the statement is at hand: the stages after the
-    // line loop walk the entries several times and mostly need only this.
+    // The statement's kind and key text, read once while the statement is at hand: the stages
+    // after the line loop walk the entries several times and mostly need only these, where
+    // reading the statement again, long after it was made, would wait on memory each time.
     StmtKind kind;
+    const std::string* key;  // into the statement's own field, which it holds
 };
 
 struct ImportFlags {

@@ -18,6 +18,7 @@
 #include "parser/comments.h"
 #include "parser/dispatch.h"
 #include "parser/inline_stmt.h"
+#include "parser/text_store.h"
 #include "vok/host.h"
 
 namespace vok {
@@ -214,6 +215,7 @@ ParseResult parse_source(std::string_view source, const ParseOptions& options) {
                                                             : library_interrupt_flag());
     std::size_t line_feeds = 0;
     charge_memory(expected_bytes(source, line_feeds), Growth::program);
+    const TextStoreScope field_texts;
     std::vector<Diagnostic> unclosed;
     ParseState state;
     state.options = &options;
@@ -233,8 +235,15 @@ ParseResult parse_source(std::string_view source, const ParseOptions& options) {
 
     NameTables names;
     report_unrecognised(state);
+    // Nothing reads the lines after this: their array goes back now, for the name tables and
+    // the tree to take its memory, instead of lasting to the end with the rest of the state.
+    std::vector<SourceLine>().swap(state.lines);
     check_names(state.flat, names, state.diagnostics);
-    check_hide_show_targets(state.flat, names, state.diagnostics);
+    NameTables targets;
+    check_hide_show_targets(state.flat, names, state.diagnostics, &targets);
+    // The tree stage reads only the targets: the full tables go back before the tree is made,
+    // for it to take their memory.
+    names = std::move(targets);
     if (interrupted(options.interrupt)) return interrupted_parse();
     state.diagnostics.insert(state.diagnostics.end(), unclosed.begin(), unclosed.end());
     if (!state.diagnostics.empty()) return sorted_failure(std::move(state.diagnostics));

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "parser/text_store.h"
 #include "vok/node.h"
 
 namespace vok {

@@ -2,6 +2,11 @@
 // and without hints, through its change from a short scanned list to a hash table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "vok/vok.h"
 
 namespace vok {
@@ -139,6 +144,45 @@ TEST(Dict, AHintThatFoundNothingSeesTheNameOnceItIsSet) {
     to.set("late", Value(2));
     EXPECT_EQ(to.find("late", hash, hint)->as_small(), 2);
     EXPECT_EQ(from.find("late", hash, hint), nullptr);  // NOLINT(bugprone-use-after-move)
+}
+
+// Every entry is live or erased wherever it stands: the places grow, are copied and moved with
+// the mapping, turn into a table and lose their dead ones, and each keeps its state throughout.
+// A plain list in insertion order, as a Python dict keeps it, says what the mapping must show.
+TEST(Dict, EntriesStayLiveOrErasedWhereverTheyMove) {
+    Dict d;
+    std::vector<std::pair<std::string, int>> expected;
+    const auto check = [&](const Dict& mapping, int step) {
+        std::string want;
+        for (const auto& [key, value] : expected)
+            want += key + " ";
+        ASSERT_EQ(keys_of(mapping), want) << "step " << step;
+        ASSERT_EQ(mapping.size(), expected.size()) << "step " << step;
+        for (const auto& [key, value] : expected)
+            ASSERT_EQ(mapping.find(key)->as_small(), value) << key << ", step " << step;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::string key = "k" + std::to_string(step * 7 % 23);
+        const auto at = std::find_if(expected.begin(), expected.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+        if (step % 3 == 2 && at != expected.end()) {
+            EXPECT_TRUE(d.erase(key));
+            expected.erase(at);
+        } else {
+            d.set(key, Value(step));
+            if (at != expected.end())
+                at->second = step;
+            else
+                expected.emplace_back(key, step);
+        }
+        check(d, step);
+        if (step % 50 == 49) {
+            Dict copy = d;
+            check(copy, step);
+            d = std::move(copy);
+            check(d, step);
+        }
+    }
 }
 
 }  // namespace

@@ -47,6 +47,46 @@ TEST(Model, FieldsAndKinds) {
     EXPECT_EQ(lib.kind(), StmtKind::library);
 }
 
+// A statement keeps its lists and a library's kind text apart, made on first need: whatever
+// comes first, the others still find their place, and the kind text stays.
+TEST(Model, ListsTouchAndLibraryKindsComeInAnyOrder) {
+    struct Case {
+        const char* what;
+        NodePtr node;
+        std::string type;
+        StmtKind kind;
+    };
+    const Case cases[] = {
+        {"built-in", Node::make(StmtKind::PRINT, 1, {{"text", Value("x")}}), "PRINT",
+         StmtKind::PRINT},
+        {"library's own kind", std::make_shared<Node>("MY_LIB", 2), "MY_LIB", StmtKind::library},
+        {"empty kind text", std::make_shared<Node>("", 3), "", StmtKind::library},
+        {"library kind without a text", Node::make(StmtKind::library, 4), "LIB_NODE",
+         StmtKind::library},
+        {"library's, named like a built-in", Node::make_library_own("PRINT", 5, {}), "PRINT",
+         StmtKind::library},
+        {"given its body as a field",
+         std::make_shared<Node>("IF", 6, std::vector<Field>{{"body", Value(new_node_list())}}),
+         "IF", StmtKind::IF},
+    };
+    for (const Case& c : cases) {
+        Node& node = *c.node;
+        EXPECT_EQ(node.touch(), nullptr) << c.what;
+        EXPECT_TRUE(node.body()->empty() && node.else_body()->empty()) << c.what;
+        node.open_else_body().push_back(Node::make(StmtKind::PRINT, 10));
+        auto handler = new_node_list();
+        node.set_touch(handler);
+        node.open_body().push_back(Node::make(StmtKind::PRINT, 11));
+        node.set("late", Value(1));  // a library's field, after the statement was made
+        EXPECT_EQ(node.type(), c.type) << c.what;
+        EXPECT_EQ(node.kind(), c.kind) << c.what;
+        EXPECT_EQ(node.body()->size(), 1u) << c.what;
+        EXPECT_EQ(node.else_body()->size(), 1u) << c.what;
+        EXPECT_EQ(node.touch(), handler) << c.what;
+        EXPECT_EQ(node.fields().keys().back(), "late") << c.what;
+    }
+}
+
 TEST(Model, DeepStatementTreesAreFreedWithoutRecursion) {
     NodePtr root = Node::make(StmtKind::IF, 1);
     Node* tip = root.get();

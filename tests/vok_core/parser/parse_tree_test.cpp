@@ -59,7 +59,7 @@ LineEntry at(int indent, NodePtr node) {
 }
 
 // What the parser does with the entries of a program whose lines all parsed.
-ParseResult finish(const std::vector<LineEntry>& flat) {
+ParseResult finish(std::vector<LineEntry> flat) {
     NameTables names;
     std::vector<Diagnostic> faults;
     check_names(flat, names, faults);
@@ -177,6 +177,31 @@ TEST(ParseButtons, ADeclarationInsideAHandlerCountsOnlyThere) {
               Lines{diag(5, compose(ERR_ENTITY,
                                     "不能提前隐藏 'c'（按钮 c 在第 3 "
                                     "行才声明，请把 /h/c/h/ 写到它后面）"))});
+}
+
+// An else continues the last if of its list, even past other statements: its body is
+// checked where the tree holds it, right after the if's own body, so before a button
+// declared in between.
+TEST(ParseButtons, AnElseBodyComesWithItsIfForHideOrder) {
+    EXPECT_EQ(errors(finish({at(0, if_head(2)), at(4, print(3, "x")), at(0, button(4, "b")),
+                             at(0, else_head(5)), at(4, hide(6, "b"))})),
+              Lines{diag(6, compose(ERR_ENTITY,
+                                    "不能提前隐藏 'b'（按钮 b 在第 4 "
+                                    "行才声明，请把 /h/b/h/ 写到它后面）"))});
+}
+
+// A library may name a button or aim a hide with no text: the stages read the statement then,
+// as they print it, also where the tree has taken the statement from its entry.
+TEST(ParseButtons, NamesThatAreNoTextAreReadFromTheStatement) {
+    const NodePtr hide_seven = Node::make(StmtKind::HIDE, 2, {{"target", Value(7)}});
+    const NodePtr button_seven = Node::make(StmtKind::BUTTON, 3, {{"name", Value(7)}});
+    EXPECT_EQ(errors(finish({at(0, hide_seven), at(0, button_seven)})),
+              Lines{diag(2, compose(ERR_ENTITY,
+                                    "不能提前隐藏 '7'（按钮 7 在第 3 "
+                                    "行才声明，请把 /h/7/h/ 写到它后面）"))});
+    EXPECT_EQ(errors(finish({at(0, button(2, "7")), at(0, assign(3, "a")),
+                             at(0, Node::make(StmtKind::BUTTON, 4, {{"name", Value(7)}}))})),
+              Lines{diag(4, duplicate("7", 2))});
 }
 
 TEST(ParseButtons, AllFaultsOfTheTreeInLineOrder) {

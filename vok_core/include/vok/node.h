@@ -110,28 +110,30 @@ class Node : public std::enable_shared_from_this<Node> {
     // library's statement whose fields the built-in rule cannot read.
     static NodePtr make_library_own(std::string type, int line, std::vector<Field> fields);
 
-    const std::string& type() const { return library_type_ ? *library_type_ : kind_text(kind_); }
+    const std::string& type() const {
+        return kind_ == StmtKind::library && extras_->library_type ? *extras_->library_type
+                                                                   : kind_text(kind_);
+    }
     StmtKind kind() const { return kind_; }
     int line() const { return line_; }
 
     // The statement lists; never null. A statement without a list of its own shows one shared
     // empty list. Lists are read-only to their readers: whoever builds a statement adds to its
     // lists through `open_body`. Assigning shares the list with whoever else holds it.
-    const NodeListPtr& body() const { return body_ ? body_ : empty_node_list(); }
-    const NodeListPtr& else_body() const { return else_body_ ? else_body_ : empty_node_list(); }
-    // The same lists as they stand, null where the statement has none: for the walk, which
-    // reads a missing list as an empty one without fetching the shared empty list.
-    const NodeList* body_list() const { return body_.get(); }
-    const NodeList* else_body_list() const { return else_body_.get(); }
-    void set_body(NodeListPtr list) { body_ = std::move(list); }
-    void set_else_body(NodeListPtr list) { else_body_ = std::move(list); }
+    const NodeListPtr& body() const { return extras_->body; }
+    const NodeListPtr& else_body() const { return extras_->else_body; }
+    // The same lists as raw pointers, for the walk.
+    const NodeList* body_list() const { return extras_->body.get(); }
+    const NodeList* else_body_list() const { return extras_->else_body.get(); }
+    void set_body(NodeListPtr list) { own_extras().body = or_empty(std::move(list)); }
+    void set_else_body(NodeListPtr list) { own_extras().else_body = or_empty(std::move(list)); }
     // The list to add statements to: the statement's own, made on first use.
-    NodeList& open_body() { return open(body_); }
-    NodeList& open_else_body() { return open(else_body_); }
+    NodeList& open_body() { return open(own_extras().body); }
+    NodeList& open_else_body() { return open(own_extras().else_body); }
 
     // The touch handler, set by a touch line; null until then.
-    const NodeListPtr& touch() const { return touch_; }
-    void set_touch(NodeListPtr list) { touch_ = std::move(list); }
+    const NodeListPtr& touch() const { return extras_->touch; }
+    void set_touch(NodeListPtr list) { own_extras().touch = std::move(list); }
 
     const Dict& fields() const { return fields_; }
     Dict& fields() { return fields_; }
@@ -153,17 +155,37 @@ class Node : public std::enable_shared_from_this<Node> {
     const Prepared& publish(std::unique_ptr<const Prepared> made) const;
 
   private:
+    // What only some statements have: lists (heads, buttons, functions), a touch handler and a
+    // library's kind text. Kept out of line, so that the many statements without them stay
+    // small; those share one that holds none, which keeps reading a list one step.
+    struct Extras {
+        Extras();
+        NodeListPtr body;  // never null, as below
+        NodeListPtr else_body;
+        NodeListPtr touch;
+        std::unique_ptr<const std::string> library_type;  // only for kinds a library invented
+    };
+    static Extras& no_extras();
+    Extras& own_extras() {
+        if (!own_extras_) {
+            extras_ = new Extras;
+            own_extras_ = true;
+        }
+        return *extras_;
+    }
+
     void add_field(std::string_view name, Value value);
     static const std::string& kind_text(StmtKind kind);
     static const NodeListPtr& empty_node_list();
+    static NodeListPtr or_empty(NodeListPtr list) {
+        return list ? std::move(list) : empty_node_list();
+    }
     static NodeList& open(NodeListPtr& list);
 
-    std::unique_ptr<const std::string> library_type_;  // only for kinds a library invented
+    Extras* extras_;  // its own when own_extras_, else the shared one, which is never changed
     StmtKind kind_;
+    bool own_extras_ = false;
     int line_;
-    NodeListPtr body_;
-    NodeListPtr else_body_;
-    NodeListPtr touch_;
     Dict fields_;
     mutable std::atomic<const Prepared*> prepared_{nullptr};
 };

@@ -48,6 +48,7 @@ namespace detail {
 // linear; changing it in place (which only its sole holder does) forgets both.
 struct OwnText : std::string {
     explicit OwnText(std::string&& s) : std::string(std::move(s)) {}
+    explicit OwnText(std::string_view s) : std::string(s) {}
     void forget() {
         characters.store(-1, std::memory_order_relaxed);
         cursor.store(0, std::memory_order_relaxed);
@@ -173,6 +174,14 @@ class Value {
     // Whether it holds nothing on the heap, so that becoming a number has nothing to let go.
     bool is_inline() const { return !on_heap(kind_); }
 
+    // A text the core made and keeps where it chose (`text` may share ownership of a larger
+    // whole): its holder may change it in place when it holds the last reference, as with any
+    // text the core made.
+    static Value own_text(std::shared_ptr<const detail::OwnText> text) {
+        Value made(TextPtr(std::move(text)));
+        made.own_text_ = true;
+        return made;
+    }
     static Value new_list(List items = {});
     static Value new_dict();
     static Value callable(std::function<Value(std::span<const Value>)> fn);
@@ -274,8 +283,14 @@ class Value {
         bits_ = bits;
     }
 
+    friend class Dict;
+
     Kind kind_ = Kind::none;
     bool own_text_ = false;  // a text the core made itself, not const underneath
+    // Not part of the value: a mark of the place holding it, in what would be padding. A
+    // mapping's entry keeps its live flag here. No copy, move or assignment of a value reads
+    // or writes it; only the place's holder does.
+    bool place_mark_ = false;
     union {
         std::uint64_t bits_ = 0;  // none, flag, small whole number, fraction
         BigIntPtr big_;
@@ -345,7 +360,7 @@ class Dict {
     // path that calls nothing can try the hint and leave every miss to a full lookup.
     Value* hinted_entry(std::size_t hash, const Hint& hint) {
         Slot* slot = hinted(hash, hint);
-        return slot && slot->live ? &slot->value : nullptr;
+        return slot && slot->live() ? &slot->value : nullptr;
     }
     // The same for a name a statement keeps as a string beside its hash and hint: the string
     // goes by reference, so the hinted path never reads where its text lies.
@@ -366,11 +381,11 @@ class Dict {
     template <std::same_as<std::string> Key>
     Value& find_or_revive(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
         if (Slot* slot = hinted(hash, hint)) [[likely]] {
-            added = !slot->live;
+            added = !slot->live();
             if (!added) [[likely]]
                 return slot->value;
             if (slot == &entries_.back()) {
-                slot->live = true;
+                slot->set_live(true);
                 ++live_;
                 return slot->value;
             }
@@ -390,12 +405,12 @@ class Dict {
         if ((place >> PLACE_BITS) != stamp_) [[unlikely]]
             return nullptr;
         Slot& slot = entries_[place & PLACE_MASK];
-        return slot.live ? &slot.value : nullptr;
+        return slot.live() ? &slot.value : nullptr;
     }
     // Erases the entry at `place`, which live_at() just found live.
     void erase_at(Place place) {
         Slot& slot = entries_[place & PLACE_MASK];
-        slot.live = false;
+        slot.set_live(false);
         slot.value = Value();
         --live_;
     }
@@ -405,8 +420,8 @@ class Dict {
         Slot* slot = hinted(hash, hint);
         if (!slot) [[unlikely]]
             return erase(std::string_view(key), hash);
-        if (!slot->live) return false;
-        slot->live = false;
+        if (!slot->live()) return false;
+        slot->set_live(false);
         slot->value = Value();
         --live_;
         return true;
@@ -419,6 +434,11 @@ class Dict {
     Value get(std::string_view key, Value fallback = {}) const;
     void set(std::string_view key, Value value) { set(key, hash_of(key), std::move(value)); }
     void set(std::string_view key, std::size_t hash, Value value);
+    // A key the mapping does not hold, live or erased, added last without looking for it
+    // first: how a statement made from its fields, each named once, is filled.
+    void add_absent(std::string_view key, std::size_t hash, Value value) {
+        add(key, hash, std::move(value));
+    }
     bool erase(std::string_view key) { return erase(key, hash_of(key)); }
     bool erase(std::string_view key, std::size_t hash);
     bool erase(std::string_view key, std::size_t hash, const Hint& hint);
@@ -434,7 +454,7 @@ class Dict {
     template <class F>
     void for_each(F&& f) const {
         for (const auto& e : entries_)
-            if (e.live) f(e.key, e.value);
+            if (e.live()) f(e.key, e.value);
     }
     std::vector<std::string> keys() const;
 
@@ -462,12 +482,30 @@ class Dict {
         std::memcpy(&w, s.data() + at, sizeof w);
         return w;
     }
+    // An entry: its live flag rides in the value's place mark, which keeps an entry at eight
+    // words. Entries move (as the places grow or dead ones are dropped) with their flag.
     struct Slot {
-        Slot(std::string_view k, Value v, std::size_t h) : key(k), value(std::move(v)), hash(h) {}
+        Slot(std::string_view k, Value v, std::size_t h) : key(k), value(std::move(v)), hash(h) {
+            set_live(true);
+        }
+        Slot(Slot&& other) noexcept
+            : key(std::move(other.key)), value(std::move(other.value)), hash(other.hash) {
+            set_live(other.live());
+        }
+        Slot& operator=(Slot&& other) noexcept {
+            key = std::move(other.key);
+            value = std::move(other.value);
+            hash = other.hash;
+            set_live(other.live());
+            return *this;
+        }
+        // false: erased, the place kept for the key's return
+        bool live() const { return value.place_mark_; }
+        void set_live(bool live) { value.place_mark_ = live; }
+
         std::string key;
         Value value;
         std::size_t hash;
-        bool live = true;  // false: erased, the place kept for the key's return
     };
     // A hint packs the stamp above the place; mappings with more places go unhinted.
     static constexpr unsigned PLACE_BITS = 20;
@@ -499,7 +537,7 @@ class Dict {
     // short program's variables are found by a scan. A larger one uses open addressing over
     // `entries_`: 0 is a free place, any other number a place's index plus one.
     static constexpr std::size_t SMALL = 8;
-    bool is_small() const { return table_.empty(); }
+    bool is_small() const { return table_size_ == 0; }
     std::size_t small_index(std::string_view key, std::size_t hash) const;  // npos when absent
     std::size_t place_of(std::string_view key, std::size_t hash) const;     // npos when absent
     // The key's place, live or dead; npos when it has none.
@@ -508,13 +546,13 @@ class Dict {
     template <class Key>
     Value* find_hinted(const Key& key, std::size_t hash, const Hint& hint) {
         if (Slot* slot = hinted(hash, hint)) [[likely]]
-            return slot->live ? &slot->value : nullptr;
+            return slot->live() ? &slot->value : nullptr;
         if (known_absent(hint)) return nullptr;
         return find_and_remember(key, hash, hint);
     }
     template <class Key>
     Value& find_or_add_hinted(const Key& key, std::size_t hash, const Hint& hint, bool& added) {
-        if (Slot* slot = hinted(hash, hint); slot && slot->live) [[likely]] {
+        if (Slot* slot = hinted(hash, hint); slot && slot->live()) [[likely]] {
             added = false;
             return slot->value;
         }
@@ -533,9 +571,12 @@ class Dict {
     void drop_dead();                                                 // a new layout
     void lay_out_table(std::size_t capacity);
 
+    // Counts fit 32 bits (no mapping holds four thousand million entries), which keeps every
+    // mapping, each statement's fields among them, at six words.
     std::vector<Slot> entries_;
-    std::vector<std::uint32_t> table_;
-    std::size_t live_ = 0;
+    std::unique_ptr<std::uint32_t[]> table_;  // table_size_ places; none for a small mapping
+    std::uint32_t table_size_ = 0;
+    std::uint32_t live_ = 0;
     std::uint64_t stamp_;
 };
 

@@ -128,11 +128,12 @@ void run_on_small_stack(std::size_t bytes, const std::function<void()>& work) {
 #endif
 
 // Each level of these programs enters a list of its own; on a small stack the run must end with
-// the message, however the levels are made.
+// the message, however the levels are made. The program is read on the test's own thread: only
+// the walk runs on the small stack.
 TEST(Walk, NestingDeeperThanTheStackEndsWithTheMessage) {
 #if defined(__unix__) || defined(__APPLE__)
     const auto nested = [](const std::string& head, const std::string& tail) {
-        std::string program = "/being/\nimport vok-if\nb = 0\n";
+        std::string program = "/being/\nb = 0\n";
         const int levels = 4000;
         for (int level = 0; level < levels; ++level)
             program += std::string(level, ' ') + head + "\n";
@@ -147,13 +148,19 @@ TEST(Walk, NestingDeeperThanTheStackEndsWithTheMessage) {
     };
     for (const auto& [head, tail] : cases) {
         SCOPED_TRACE(head);
-        RunResults r;
-        const std::string program = nested(head, tail);
-        run_on_small_stack(std::size_t{1} << 20, [&] { r = run_vok(program); });
-        ASSERT_EQ(r.errors.size(), 1u);
-        EXPECT_NE(r.errors[0].message.find(msg::NESTED_TOO_DEEPLY), std::string::npos)
-            << r.errors[0].message;
-        EXPECT_TRUE(r.output.empty());
+        const ParseResult parsed = parse(nested(head, tail));
+        ASSERT_TRUE(parsed.errors.empty());
+        const RunResults start = run_vok("/being/\nimport vok-if\nb = 0");
+        Output out;
+        HandlerLists lists;
+        lists.output = &out;
+        lists.buttons = start.buttons;
+        HandlerResult h;
+        run_on_small_stack(std::size_t{1} << 20,
+                           [&] { h = run_handler(*parsed.statements, start.env, lists); });
+        ASSERT_TRUE(h.failure.has_value());
+        EXPECT_NE(h.failure->find(msg::NESTED_TOO_DEEPLY), std::string::npos) << *h.failure;
+        EXPECT_TRUE(out.empty());
     }
 #else
     GTEST_SKIP() << "needs a thread with a stack of a chosen size";

@@ -349,22 +349,8 @@ Computed copy_or_read(const PreparedAssign& p, const Dict& env) {
 [[gnu::always_inline]] inline bool count_flat(const PreparedAssign& p, Dict& env) {
     std::int64_t x = 0, y = 0, out = 0;
     Value* left = nullptr;
-    if (p.small[0].is_name) {
-        left = env.hinted_entry(p.small[0].name.hash, p.small[0].name.hint);
-        if (!left || !left->is_small()) [[unlikely]]
-            return false;
-        x = left->as_small();
-    } else {
-        x = p.small[0].number;
-    }
-    if (p.small[1].is_name) {
-        const Value* right = env.hinted_entry(p.small[1].name.hash, p.small[1].name.hint);
-        if (!right || !right->is_small()) [[unlikely]]
-            return false;
-        y = right->as_small();
-    } else {
-        y = p.small[1].number;
-    }
+    if (!p.small[0].read_hinted(env, x, &left) || !p.small[1].read_hinted(env, y)) [[unlikely]]
+        return false;
     if (p.small_minus ? __builtin_sub_overflow(x, y, &out) : __builtin_add_overflow(x, y, &out))
         [[unlikely]]
         return false;

@@ -40,6 +40,20 @@ struct SmallOperand {
         out = v->as_small();
         return true;
     }
+    // The same read through the hint alone, calling nothing: false also when the hint is out of
+    // date. `entry`, when given, is set to the variable's entry for an operand that is a name.
+    [[gnu::always_inline]] bool read_hinted(Dict& env, std::int64_t& out,
+                                            Value** entry = nullptr) const {
+        if (!is_name) {
+            out = number;
+            return true;
+        }
+        Value* v = env.hinted_entry(name.hash, name.hint);
+        if (!v || !v->is_small()) return false;
+        out = v->as_small();
+        if (entry) *entry = v;
+        return true;
+    }
 };
 
 }  // namespace vok

@@ -50,14 +50,39 @@ void attach_else(const LineEntry& entry, std::vector<Frame>& stack,
     }
 }
 
-// Every button and item by its name. Depth first, each statement before its body and its body
-// before its else part; of two with one name, the first found keeps it.
-void index_buttons(const NodeList& list, std::unordered_map<std::string, Node*>& index) {
-    for (const NodePtr& node : list) {
-        if (is_button(*node)) index.try_emplace(printed_name(*node), node.get());
-        index_buttons(*node->body(), index);
-        index_buttons(*node->else_body(), index);
+// Visits every statement of `list` depth first, each before its body and its body before its
+// else part, entering the parts of those `visit` returns true for. The lists waiting are kept
+// on the heap: however deeply a program nests, the walk takes no more of the thread's stack.
+template <class Visit>
+void walk_depth_first(const NodeList& list, Visit visit) {
+    struct Rest {
+        const NodePtr* at;
+        const NodePtr* end;
+    };
+    std::vector<Rest> waiting{{list.data(), list.data() + list.size()}};
+    while (!waiting.empty()) {
+        Rest& rest = waiting.back();
+        if (rest.at == rest.end) {
+            waiting.pop_back();
+            continue;
+        }
+        const NodePtr& node = *rest.at++;
+        if (!visit(node)) continue;
+        // The else part goes on first, to come out second.
+        const NodeList& else_body = *node->else_body();
+        const NodeList& body = *node->body();
+        if (!else_body.empty())
+            waiting.push_back({else_body.data(), else_body.data() + else_body.size()});
+        if (!body.empty()) waiting.push_back({body.data(), body.data() + body.size()});
     }
+}
+
+// Every button and item by its name; of two with one name, the first found keeps it.
+void index_buttons(const NodeList& list, std::unordered_map<std::string, Node*>& index) {
+    walk_depth_first(list, [&](const NodePtr& node) {
+        if (is_button(*node)) index.try_emplace(printed_name(*node), node.get());
+        return true;
+    });
 }
 
 bool declares_or_hides(StmtKind k) {
@@ -78,19 +103,17 @@ struct HideOrderWalk {
     // Click handlers are not entered: their hide and show statements run only after a click,
     // when every declaration has run, and what they declare stays inside them.
     void walk(const NodeList& list) {
-        for (const NodePtr& node : list) {
+        walk_depth_first(list, [&](const NodePtr& node) {
             switch (node->kind()) {
                 case StmtKind::IF:
                 case StmtKind::FOR_N:
                 case StmtKind::FOR_C:
-                    walk(*node->body());
-                    walk(*node->else_body());
-                    break;
+                    return true;
                 default:
                     meet(*node);
-                    break;
+                    return false;
             }
-        }
+        });
     }
 
     void meet(const Node& node) {

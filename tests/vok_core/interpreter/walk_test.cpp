@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <string>
 #include <vector>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <pthread.h>
-#endif
-
 #include "model/messages.h"
 #include "run_helpers.h"
+#include "small_stack.h"
 #include "vok/vok.h"
 
 namespace vok {
@@ -20,6 +16,7 @@ namespace {
 
 using testing_helpers::errors_of;
 using testing_helpers::expect_run;
+using testing_helpers::run_on_small_stack;
 using testing_helpers::shown;
 
 struct WalkCase {
@@ -110,28 +107,11 @@ TEST(Walk, AnInterruptStopsBeforeTheNextStatement) {
     }
 }
 
-#if defined(__unix__) || defined(__APPLE__)
-// Runs `work` on a thread with a stack of `bytes`.
-void run_on_small_stack(std::size_t bytes, const std::function<void()>& work) {
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
-    pthread_t thread;
-    const auto entry = [](void* arg) -> void* {
-        (*static_cast<const std::function<void()>*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, entry, const_cast<std::function<void()>*>(&work)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-}
-#endif
-
 // Each level of these programs enters a list of its own; on a small stack the run must end with
 // the message, however the levels are made. The program is read on the test's own thread: only
 // the walk runs on the small stack.
 TEST(Walk, NestingDeeperThanTheStackEndsWithTheMessage) {
-#if defined(__unix__) || defined(__APPLE__)
+#ifdef VOK_TEST_SMALL_STACK
     const auto nested = [](const std::string& head, const std::string& tail) {
         std::string program = "/being/\nb = 0\n";
         const int levels = 4000;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "parse_dump.h"
+#include "small_stack.h"
 #include "vok/diagnostic.h"
 
 namespace vok {
@@ -413,6 +414,29 @@ TEST(ParseRobustness, EveryInputGivesATreeOrDiagnostics) {
     }
     // The editor parses on every change; a long line must not freeze it.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A host may parse on a thread with a small stack (a worker, or Windows' 1 MB): however deeply a
+// program nests, the passes over its tree must not run out of it. The else that continues an if
+// after other statements sends the hide and show check through the tree; the touch line and the
+// hide search it for their targets.
+TEST(ParseRobustness, DeepNestingParsesOnASmallStack) {
+#ifdef VOK_TEST_SMALL_STACK
+    std::string source = "/being/\nif 1 = 1:\n    a = 1\nc = 2\nelse:\n";
+    const int levels = 4000;
+    for (int level = 1; level <= levels; ++level)
+        source += std::string(level, ' ') + "for(1):\n";
+    source += std::string(levels + 1, ' ') + "/bot/b/txt/'B'\n";
+    source += "/e/b/e/#print(1)\n/h/b/h/\n";
+    std::string outcome;
+    testing_helpers::run_on_small_stack(std::size_t{1} << 17, [&] {
+        const ParseResult result = parse(source);
+        outcome = result.statements ? "tree" : dump(result);
+    });
+    EXPECT_EQ(outcome, "tree");
+#else
+    GTEST_SKIP() << "needs a thread with a stack of a chosen size";
+#endif
 }
 
 TEST(ParseRobustness, ParsesOnSeveralThreadsAtOnce) {

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -108,7 +109,8 @@ class Value {
     Value(CallablePtr c) : kind_(Kind::callable), callable_(std::move(c)) {}
 
     // Inline kinds copy as one word; only the shared kinds touch a reference count.
-    Value(const Value& other) : kind_(other.kind_), own_text_(other.own_text_) {
+    Value(const Value& other) {
+        copy_head(other);
         if (on_heap(kind_))
             copy_shared(other);
         else
@@ -156,8 +158,7 @@ class Value {
         take(other);
     }
     void copy_in(const Value& other) {
-        kind_ = other.kind_;
-        own_text_ = other.own_text_;
+        copy_head(other);
         if (on_heap(kind_))
             copy_shared(other);
         else
@@ -261,8 +262,7 @@ class Value {
 #endif
     void take(Value& other) noexcept {
         static_assert(sizeof(TextPtr) == 2 * sizeof(std::uint64_t));
-        kind_ = other.kind_;
-        own_text_ = other.own_text_;
+        copy_head(other);
         std::uint64_t words[2];
         std::memcpy(words, static_cast<const void*>(&other.bits_), sizeof words[0]);
         std::memcpy(words + 1, reinterpret_cast<const char*>(&other.bits_) + sizeof words[0],
@@ -274,6 +274,11 @@ class Value {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+    // The kind and the text mark lead a value, a byte each: they are copied as one pair.
+    void copy_head(const Value& other) noexcept {
+        static_assert(offsetof(Value, kind_) == 0 && offsetof(Value, own_text_) == 1);
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), 2);
+    }
     void drop_shared() noexcept;
     void drop_list() noexcept;
     void set_inline(Kind kind, std::uint64_t bits) {
@@ -329,9 +334,9 @@ class Dict {
     const Value* find(std::string_view key, std::size_t hash) const;
     Value* find(std::string_view key, std::size_t hash);
     // Where one name was found last time, kept by a statement that reads the name on every
-    // pass: the mapping's layout stamp and the place. It is trusted only while the stamp is the
-    // mapping's own and the place holds the name's hash; otherwise the name is looked up and the
-    // hint renewed. A hint follows one name: each name a statement reads has its own.
+    // pass: the mapping's layout stamp and the place. It is trusted while the stamp is the
+    // mapping's own; otherwise the name is looked up and the hint renewed. A hint follows one
+    // name: each name a statement reads has its own, and never lends it to another.
     class Hint {
       public:
         Hint() = default;
@@ -511,11 +516,17 @@ class Dict {
     static constexpr unsigned PLACE_BITS = 20;
     static constexpr std::uint64_t PLACE_MASK = (std::uint64_t{1} << PLACE_BITS) - 1;
     static std::uint64_t new_stamp();
-    Slot* hinted(std::size_t hash, const Hint& hint) {
+    // Under one stamp a place only ever holds one key, and a hint follows one name: a hint of
+    // the mapping's stamp names its key's place with no comparison.
+    Slot* hinted([[maybe_unused]] std::size_t hash, const Hint& hint) {
         const std::uint64_t bits = hint.get();
         if ((bits >> PLACE_BITS) != stamp_) return nullptr;
-        Slot& slot = entries_[bits & PLACE_MASK];
-        return slot.hash == hash ? &slot : nullptr;
+        Slot* slot = &entries_[bits & PLACE_MASK];
+        assert(slot->hash == hash && "a hint follows one name");
+#if defined(__GNUC__)
+        if (!slot) __builtin_unreachable();  // spares every caller a test of a place for null
+#endif
+        return slot;
     }
     void remember(std::size_t index, const Hint& hint) const {
         if (index <= PLACE_MASK) hint.set(stamp_ << PLACE_BITS | index);

@@ -191,7 +191,7 @@ std::uint64_t Dict::new_stamp() {
             end = next + STAMP_BLOCK;
         }
         const std::uint64_t stamp = next++ & STAMP_MASK;
-        if (stamp != 0) return stamp;  // 0 is what an unused hint holds
+        if (stamp != 0) return stamp << PLACE_BITS;  // 0 is what an unused hint holds
     }
 }
 

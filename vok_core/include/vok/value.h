@@ -407,9 +407,10 @@ class Dict {
     using Place = std::uint64_t;
     // The live entry at `place`; null once the layout changed or the entry was erased.
     Value* live_at(Place place) {
-        if ((place >> PLACE_BITS) != stamp_) [[unlikely]]
+        const std::uint64_t index = place ^ stamp_;
+        if (index > PLACE_MASK) [[unlikely]]
             return nullptr;
-        Slot& slot = entries_[place & PLACE_MASK];
+        Slot& slot = entries_[index];
         return slot.live() ? &slot.value : nullptr;
     }
     // Erases the entry at `place`, which live_at() just found live.
@@ -519,9 +520,10 @@ class Dict {
     // Under one stamp a place only ever holds one key, and a hint follows one name: a hint of
     // the mapping's stamp names its key's place with no comparison.
     Slot* hinted([[maybe_unused]] std::size_t hash, const Hint& hint) {
-        const std::uint64_t bits = hint.get();
-        if ((bits >> PLACE_BITS) != stamp_) return nullptr;
-        Slot* slot = &entries_[bits & PLACE_MASK];
+        // The stamp cancels out of a word of this layout, and leaves the place.
+        const std::uint64_t index = hint.get() ^ stamp_;
+        if (index > PLACE_MASK) return nullptr;
+        Slot* slot = &entries_[index];
         assert(slot->hash == hash && "a hint follows one name");
 #if defined(__GNUC__)
         if (!slot) __builtin_unreachable();  // spares every caller a test of a place for null
@@ -529,7 +531,7 @@ class Dict {
         return slot;
     }
     void remember(std::size_t index, const Hint& hint) const {
-        if (index <= PLACE_MASK) hint.set(stamp_ << PLACE_BITS | index);
+        if (index <= PLACE_MASK) hint.set(stamp_ | index);
     }
     // A hint may also say that its name has no place: marked, the stamp and how many places
     // there were. Places are only ever added under one stamp, so while both hold the name is
@@ -537,7 +539,9 @@ class Dict {
     // for a variable of that text) learns so without a search. It trusts that a hint follows
     // one name, as every hint does.
     static constexpr std::uint64_t ABSENT = std::uint64_t{1} << 63;
-    std::uint64_t absent_mark() const { return ABSENT | stamp_ << PLACE_BITS | entries_.size(); }
+    std::uint64_t absent_mark() const {
+        return ABSENT | stamp_ | entries_.size();
+    }
     bool known_absent(const Hint& hint) const {
         return entries_.size() <= PLACE_MASK && hint.get() == absent_mark();
     }
@@ -588,7 +592,7 @@ class Dict {
     std::unique_ptr<std::uint32_t[]> table_;  // table_size_ places; none for a small mapping
     std::uint32_t table_size_ = 0;
     std::uint32_t live_ = 0;
-    std::uint64_t stamp_;
+    std::uint64_t stamp_;  // kept where a hint holds it, above the place
 };
 
 // The text a value holds, or the empty text for any other kind.

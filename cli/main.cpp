@@ -2,9 +2,12 @@
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -295,8 +298,33 @@ void keep_freed_memory_at_hand() {
 #endif
 }
 
+// The statements of a large program fill the heap from its start, each new page a fault of its
+// own, and on a virtual machine those faults took as long as the parse itself. The heap the
+// parse will fill is asked for first and backed by huge pages where the system grants them on
+// request: a fault per 2 MiB. Only the parse does it; a run's memory budget reads resident
+// pages, which huge ones would round up.
+void back_parse_heap_with_huge_pages([[maybe_unused]] std::size_t source_bytes) {
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+    // About what a parse keeps per byte of source; below the mapping threshold set above, so
+    // that the block comes from the heap and stays there when freed.
+    constexpr std::size_t BYTES_PER_SOURCE_BYTE = 32;
+    constexpr std::size_t MOST = std::size_t{48} << 20;
+    const std::size_t bytes = std::min(source_bytes * BYTES_PER_SOURCE_BYTE, MOST);
+    if (bytes < 2 * HUGE_PAGE) return;  // a small program has few pages to fault
+    void* block = std::malloc(bytes);
+    if (!block) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t start = (from + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const std::uintptr_t end = (from + bytes) & ~(HUGE_PAGE - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    std::free(block);
+#endif
+}
+
 int parse_command(const Options& options, const std::string& source) {
     keep_freed_memory_at_hand();
+    back_parse_heap_with_huge_pages(source.size());
     ParseOptions parse_options;
     parse_options.library_folders = program_folders(options.file);
     parse_options.interrupt = &install_interrupt_handler();

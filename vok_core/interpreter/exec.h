@@ -102,6 +102,17 @@ class SavedParameters {
         while (size_ + count > capacity_)
             grow();
     }
+    // The next `count` places, taken at once for the caller to fill in order; what it does
+    // not fill it gives back with drop_to() before anything reads the stack.
+    SavedParameter* claim(std::size_t count) {
+        make_room(count);
+        SavedParameter* first = data_ + size_;
+        size_ += count;
+        return first;
+    }
+    std::size_t index_of(const SavedParameter* place) const {
+        return static_cast<std::size_t>(place - data_);
+    }
     // push() into room made before.
     SavedParameter& push_into_room(const NameRef& parameter, Dict::Place place, bool had_value) {
         SavedParameter& saved = data_[size_++];

@@ -96,21 +96,36 @@ struct PreparedCall : Prepared {
         env.erase(p.text, p.hash, p.hint);  // none was saved: the parameter hid nothing
 }
 
+// Puts one parameter back by any way but the plain one: by name, or erased, or over a value on
+// the heap, whose letting go may run what changes the entries.
+[[gnu::noinline]] void restore_generally(Dict& env, SavedParameter& s, Value* entry) {
+    if (!entry)
+        restore_by_name(env, s);
+    else if (s.had_value)
+        entry->move_from_aside(s.old);
+    else
+        env.erase_at(s.place);
+}
+
 // Puts back the parameters bound since the stack of saved ones was `base` long, innermost
 // first, each where it was bound while the entries stand where they stood then.
 [[gnu::always_inline]] inline void restore_parameters(Exec& exec, std::size_t base) {
     auto guard = exec.lock();
     Dict& env = *exec.env;
     auto& saved = exec.saved_parameters;
+    Dict::Places places(env);
     for (std::size_t n = saved.size(); n-- > base;) {
         SavedParameter& s = saved[n];
-        Value* entry = env.live_at(s.place);
-        if (!entry) [[unlikely]]
-            restore_by_name(env, s);
-        else if (s.had_value)
-            entry->move_from_aside(s.old);
-        else
-            env.erase_at(s.place);
+        Value* entry = places.at(s.place);
+        if (entry && entry->is_inline()) [[likely]] {  // it lets go of nothing
+            if (s.had_value)
+                entry->move_from_aside(s.old);
+            else
+                places.erase_at(s.place);
+            continue;
+        }
+        restore_generally(env, s, entry);
+        places = Dict::Places(env);
     }
     saved.drop_to(base);
 }
@@ -147,6 +162,31 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
         saved_parameters.push_into_room(parameter, parameter.hint.get(), !added);
     saved.old.move_in(slot);  // a new place holds none, and so does the slot after
     slot.copy_in(value == &slot ? saved.old : *value);
+    return true;
+}
+
+// Binds a parameter that has a live entry to a literal or to a name's value, both found at the
+// places as they stand, into the saved place `record`; false, with nothing changed, for every
+// other argument. It adds no entry and lets go of no value, so the places stay as they are.
+[[gnu::always_inline]] inline bool bind_at_places(const PreparedCall::Argument& argument,
+                                                  const Dict::Places& places,
+                                                  SavedParameter& record) {
+    using Source = PreparedCall::Argument::Source;
+    bool added;  // set by every lookup
+    Value* slot = places.live_or_revived(argument.parameter.hint, added);
+    if (!slot) return false;
+    const Value* value = &argument.literal;
+    if (argument.source == Source::name) {
+        value = places.live(argument.name.hint);
+        if (!value) return false;
+    } else if (argument.source != Source::literal) {
+        return false;
+    }
+    record.parameter = &argument.parameter;
+    record.place = argument.parameter.hint.get();
+    record.had_value = !added;
+    record.old.move_in(*slot);  // the place past the top held none
+    slot->copy_in(value == slot ? record.old : *value);
     return true;
 }
 
@@ -242,10 +282,22 @@ bool declared_before(const PreparedCall& call, const Node& def, const List& decl
             return checked;
     Dict& env = *exec.env;
     SavedParameters& saved = exec.saved_parameters;
-    saved.make_room(call.argument_count);
-    for (const auto& argument : call.arguments) {
-        if (bind_in_place(argument, env, saved)) continue;
-        if (Outcome bound = bind_evaluated(call, argument, exec); !bound.is_ok()) return bound;
+    const PreparedCall::Argument* const end = call.arguments.data() + call.argument_count;
+    SavedParameter* record = saved.claim(call.argument_count);
+    Dict::Places places(env);
+    for (const PreparedCall::Argument* argument = call.arguments.data(); argument != end;
+         ++argument) {
+        if (bind_at_places(*argument, places, *record)) [[likely]] {
+            ++record;
+            continue;
+        }
+        // Every other way may add an entry or grow the stack, and pushes its own place.
+        saved.drop_to(saved.index_of(record));
+        if (!bind_in_place(*argument, env, saved))
+            if (Outcome bound = bind_evaluated(call, *argument, exec); !bound.is_ok())
+                return bound;
+        record = saved.claim(static_cast<std::size_t>(end - argument - 1));
+        places = Dict::Places(env);
     }
     return Outcome::ok();
 }

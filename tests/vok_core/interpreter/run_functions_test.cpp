@@ -30,6 +30,10 @@ TEST(RunFunctions, CallsBindAndRestoreParameters) {
          "[第 4 行] Entity missing. 实体缺失（找不到这东西）。 变量 'a' 未定义"},
         {"/def/(f)/v/a#b = 7#a = 9\ndef f /a=1\nprint(b)", "7", ""},
         {"/def/(f)/v/a/v/b#print(b)\na = 3\ndef f /a=1/b=a", "1", ""},
+        // An argument that needs evaluating between plain ones: each sees those bound before.
+        {"/def/(f)/v/a/v/b/v/c#print(str a)#print(str b)#print(str c)\na = 5\nc = \"外\"\n"
+         "def f /a=1/b=a = 1/c=a\nprint(str a)\nprint(c)",
+         "1 | True | 1 | 5 | 外", ""},
         {"/def/(f)/v/a/v/b#print(a)\ndef f /z=1", "",
          "[第 3 行] Argument error. 参数错误（给多了或给少了）。 函数 'f' 没有参数 'z'（可用参数: "
          "['a', 'b']）"},

@@ -516,6 +516,55 @@ class Dict {
     // A hint packs the stamp above the place; mappings with more places go unhinted.
     static constexpr unsigned PLACE_BITS = 20;
     static constexpr std::uint64_t PLACE_MASK = (std::uint64_t{1} << PLACE_BITS) - 1;
+
+  public:
+    // The places as they stand, for a caller that reads several hinted names in a row and
+    // neither adds nor drops a place in between (nor runs what might): the stamp and the
+    // places are read once, where each lookup would read them again after every store. Made
+    // anew after anything that may change them.
+    class Places {
+      public:
+        explicit Places(Dict& dict)
+            : dict_(&dict), slots_(dict.entries_.data()), stamp_(dict.stamp_) {}
+        // The live entry a hint names, as the hinted lookups find it; null when the hint
+        // names no live entry of this layout.
+        Value* live(const Hint& hint) const { return at(hint.get()); }
+        // The same for a name that comes and goes with every call, as find_or_revive()
+        // brings it back: erased in the last place, it is live there again, holding none
+        // (`added` says so).
+        Value* live_or_revived(const Hint& hint, bool& added) const {
+            const std::uint64_t index = hint.get() ^ stamp_;
+            if (index > PLACE_MASK) return nullptr;
+            Slot& slot = slots_[index];
+            added = !slot.live();
+            if (!added) return &slot.value;
+            if (index + 1 != dict_->entries_.size()) return nullptr;
+            slot.set_live(true);
+            ++dict_->live_;
+            return &slot.value;
+        }
+        // The live entry at a place, as live_at() finds it.
+        Value* at(Place place) const {
+            const std::uint64_t index = place ^ stamp_;
+            if (index > PLACE_MASK) return nullptr;
+            Slot& slot = slots_[index];
+            return slot.live() ? &slot.value : nullptr;
+        }
+        // Erases the entry at() just found live at `place`, which holds nothing on the heap.
+        void erase_at(Place place) const {
+            Slot& slot = slots_[place ^ stamp_];
+            slot.set_live(false);
+            slot.value = Value();
+            --dict_->live_;
+        }
+
+      private:
+        Dict* dict_;
+        Slot* slots_;
+        std::uint64_t stamp_;
+    };
+
+  private:
     static std::uint64_t new_stamp();
     // Under one stamp a place only ever holds one key, and a hint follows one name: a hint of
     // the mapping's stamp names its key's place with no comparison.

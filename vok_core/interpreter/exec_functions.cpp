@@ -165,6 +165,14 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
     return true;
 }
 
+// An argument the places cannot bind: a parameter brought back for it is erased again, so that
+// the general way finds the environment as it was.
+[[gnu::noinline]] bool not_bound_at_places(const PreparedCall::Argument& argument,
+                                           const Dict::Places& places, bool revived) {
+    if (revived) places.erase_at(argument.parameter.hint.get());
+    return false;
+}
+
 // Binds a parameter that has a live entry to a literal or to a name's value, both found at the
 // places as they stand, into the saved place `record`; false, with nothing changed, for every
 // other argument. It adds no entry and lets go of no value, so the places stay as they are.
@@ -178,9 +186,10 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
     const Value* value = &argument.literal;
     if (argument.source == Source::name) {
         value = places.live(argument.name.hint);
-        if (!value) return false;
+        if (!value) [[unlikely]]
+            return not_bound_at_places(argument, places, added);
     } else if (argument.source != Source::literal) {
-        return false;
+        return not_bound_at_places(argument, places, added);
     }
     record.parameter = &argument.parameter;
     record.place = argument.parameter.hint.get();

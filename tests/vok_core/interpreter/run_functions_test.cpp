@@ -61,6 +61,20 @@ TEST(RunFunctions, ParametersComeBackAfterAFailingBody) {
     EXPECT_EQ(printed_form(r.env->get("a")), "5");
 }
 
+// A parameter that names no variable before its call names none after it, whatever its
+// argument is, also when the same call comes again and finds the place its name had.
+TEST(RunFunctions, AnAbsentParameterStaysAbsentAfterEveryCall) {
+    for (const std::string argument : {"1", "src", "src = 2", "\"外\""}) {
+        SCOPED_TRACE(argument);
+        const RunResults r = run_vok("/being/\nsrc = 2\n/def/(f)/v/b\n    seen = b\nfor(3):\n"
+                                     "    def f /b=" +
+                                     argument);
+        ASSERT_EQ(errors_of(r), "");
+        EXPECT_EQ(r.env->find("b"), nullptr);
+        EXPECT_NE(r.env->find("seen"), nullptr);
+    }
+}
+
 // A parameter name set again after its call goes after the variables made since, as the
 // environment's order (shown in JSON dumps and to libraries) has always been insertion order.
 TEST(RunFunctions, AParameterSetAfterItsCallComesLastInTheEnvironment) {

@@ -104,7 +104,7 @@ struct PreparedCall : Prepared {
     else if (s.had_value)
         entry->move_from_aside(s.old);
     else
-        env.erase_at(s.place);
+        Dict::Places(env).erase_at(s.place);
 }
 
 // Puts back the parameters bound since the stack of saved ones was `base` long, innermost
@@ -173,9 +173,9 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
     return false;
 }
 
-// Binds a parameter that has a live entry to a literal or to a name's value, both found at the
-// places as they stand, into the saved place `record`; false, with nothing changed, for every
-// other argument. It adds no entry and lets go of no value, so the places stay as they are.
+// Binds a parameter that has a live entry, or an erased one in the last place, to a literal or
+// to a name's value, both found at the places as they stand, into the saved place `record`;
+// false, with nothing changed, for every other argument. It adds no entry and lets go of no value, so the places stay as they are.
 [[gnu::always_inline]] inline bool bind_at_places(const PreparedCall::Argument& argument,
                                                   const Dict::Places& places,
                                                   SavedParameter& record) {

@@ -404,22 +404,8 @@ class Dict {
     // that points at it holds them. It names the entry for as long as the layout lasts, so a
     // caller that puts a value back soon (a call's parameters, when it ends) keeps it instead of
     // looking the name up again. A word of another mapping or layout names no entry here.
+    // Places (below) reads and erases entries by it.
     using Place = std::uint64_t;
-    // The live entry at `place`; null once the layout changed or the entry was erased.
-    Value* live_at(Place place) {
-        const std::uint64_t index = place ^ stamp_;
-        if (index > PLACE_MASK) [[unlikely]]
-            return nullptr;
-        Slot& slot = entries_[index];
-        return slot.live() ? &slot.value : nullptr;
-    }
-    // Erases the entry at `place`, which live_at() just found live.
-    void erase_at(Place place) {
-        Slot& slot = entries_[place & PLACE_MASK];
-        slot.set_live(false);
-        slot.value = Value();
-        --live_;
-    }
     // A parameter leaving when its call ends takes this way: erased where its hint points.
     template <std::same_as<std::string> Key>
     bool erase(const Key& key, std::size_t hash, const Hint& hint) {
@@ -543,14 +529,15 @@ class Dict {
             ++dict_->live_;
             return &slot.value;
         }
-        // The live entry at a place, as live_at() finds it.
+        // The live entry at `place`; null once the layout changed or the entry was erased.
         Value* at(Place place) const {
             const std::uint64_t index = place ^ stamp_;
             if (index > PLACE_MASK) return nullptr;
             Slot& slot = slots_[index];
             return slot.live() ? &slot.value : nullptr;
         }
-        // Erases the entry at() just found live at `place`, which holds nothing on the heap.
+        // Erases the entry at() just found live at `place`. Letting go of a value on the heap
+        // may run what changes the places: make them anew after that.
         void erase_at(Place place) const {
             Slot& slot = slots_[place ^ stamp_];
             slot.set_live(false);

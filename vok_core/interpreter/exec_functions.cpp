@@ -57,10 +57,9 @@ struct PreparedCall : Prepared {
     Dict::Hint params_hint;  // where a definition keeps its parameter list
     std::vector<Argument> arguments;
     std::size_t argument_count = 0;
-    // The parameter list last found to declare every argument, so that calling the same
-    // definition again skips the check: its definition's layout and the list itself.
+    // The layout of the fields of the definition last found to declare every argument, so
+    // that calling it again skips the check.
     mutable std::atomic<std::uint64_t> checked_layout{0};
-    mutable std::atomic<const List*> checked_params{nullptr};
 };
 
 [[gnu::noinline]] std::unique_ptr<const Prepared> prepare_call(const Node& call) {
@@ -227,27 +226,25 @@ std::string parameter_list(const List& params) {
 }
 
 // The parameters a definition declares.
-[[gnu::always_inline]] inline const List& declared_parameters(const PreparedCall& call,
-                                                              const Node& def) {
+const List& declared_parameters(const PreparedCall& call, const Node& def) {
     const Value* params_value = def.fields().find("params", PARAMS_HASH, call.params_hint);
     return params_value && params_value->is_list() ? params_value->list() : NO_PARAMS;
 }
 
-// Whether the definition was found to declare every argument the last time the call met it.
-bool declared_before(const PreparedCall& call, const Node& def, const List& declared) {
-    return call.checked_layout.load(std::memory_order_relaxed) == def.fields().layout() &&
-           call.checked_params.load(std::memory_order_relaxed) == &declared;
+// Whether the definition was found to declare every argument the last time the call met it:
+// its fields have the layout they had then, which they lose when any field changes.
+[[gnu::always_inline]] inline bool declared_before(const PreparedCall& call, const Node& def) {
+    return call.checked_layout.load(std::memory_order_relaxed) == def.fields().layout();
 }
 
 // The error of the first argument the definition has no parameter for; remembers a definition
 // that declares them all.
-[[gnu::noinline]] Outcome check_declared(const PreparedCall& call, const Node& def,
-                                         const List& declared) {
+[[gnu::noinline]] Outcome check_declared(const PreparedCall& call, const Node& def) {
+    const List& declared = declared_parameters(call, def);
     for (const auto& argument : call.arguments)
         if (!has_parameter(declared, argument.parameter.text))
             return Outcome::error(no_such_parameter(call, argument, declared));
     call.checked_layout.store(def.fields().layout(), std::memory_order_relaxed);
-    call.checked_params.store(&declared, std::memory_order_relaxed);
     return Outcome::ok();
 }
 
@@ -285,9 +282,8 @@ bool declared_before(const PreparedCall& call, const Node& def, const List& decl
     callee = definition_of(call, exec);
     if (!callee) return not_defined(call);
     if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
-    if (const List& declared = declared_parameters(call, *callee);
-        !declared_before(call, *callee, declared)) [[unlikely]]
-        if (Outcome checked = check_declared(call, *callee, declared); !checked.is_ok())
+    if (!declared_before(call, *callee)) [[unlikely]]
+        if (Outcome checked = check_declared(call, *callee); !checked.is_ok())
             return checked;
     Dict& env = *exec.env;
     SavedParameters& saved = exec.saved_parameters;

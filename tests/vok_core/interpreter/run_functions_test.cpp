@@ -158,6 +158,30 @@ TEST(RunFunctions, FunctionsOutliveTheRunForHandlers) {
     EXPECT_EQ(shown(out), "hello");
 }
 
+// A call that found its definition declaring every argument checks it again once a field of
+// the definition changed (a library may set any statement's fields): the same call is then
+// refused, and accepted again when the parameter comes back.
+TEST(RunFunctions, ACallChecksItsDefinitionAgainOnceTheParametersChange) {
+    RunResults r = run_vok("/being/\n/def/(greet)/v/who#print(who)");
+    const NodeList call = *parse("/being/\ndef greet /who=1").statements;
+    const auto call_once = [&] {
+        Output out;
+        HandlerLists lists;
+        lists.output = &out;
+        lists.buttons = r.buttons;
+        const HandlerResult h = run_handler(call, r.env, lists);
+        return shown(out) + (h.diagnostic ? " ! " + display_form(*h.diagnostic) : "");
+    };
+    const NodePtr& definition = r.env->get("__funcs__").dict().find("greet")->node();
+    EXPECT_EQ(call_once(), "1");
+    definition->set("params", Value::new_list({Value("whom")}));
+    EXPECT_EQ(call_once(),
+              " ! [第 2 行] Argument error. 参数错误（给多了或给少了）。 函数 'greet' 没有参数 "
+              "'who'（可用参数: ['whom']）");
+    definition->set("params", Value::new_list({Value("who")}));
+    EXPECT_EQ(call_once(), "1");
+}
+
 TEST(RunWait, PausesSleepThroughTheHostsSleeperWithinTheBound) {
     std::vector<double> slept;
     RunControl control;

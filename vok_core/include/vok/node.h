@@ -143,7 +143,12 @@ class Node : public std::enable_shared_from_this<Node> {
     Value get(std::string_view name, Value fallback = {}) const {
         return fields_.get(name, fallback);
     }
-    void set(std::string_view name, Value value) { fields_.set(name, std::move(value)); }
+    // Changing a field gives the fields a new layout, so that a call that checked a
+    // definition's parameters against the old one checks them again.
+    void set(std::string_view name, Value value) {
+        fields_.set(name, std::move(value));
+        fields_.renew_layout();
+    }
 
     // "Node<KIND>", for debugging.
     std::string debug_form() const;

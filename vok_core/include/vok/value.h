@@ -441,6 +441,9 @@ class Dict {
     // Names where the entries stand now: no two mappings alive share it, and it changes when
     // entries move. What was worked out from a mapping can be kept as long as this holds.
     std::uint64_t layout() const { return stamp_; }
+    // A new layout for the entries as they stand: whoever kept what they worked out from the
+    // old one works it out again.
+    void renew_layout() { stamp_ = new_stamp(); }
 
     // Live entries in insertion order.
     template <class F>

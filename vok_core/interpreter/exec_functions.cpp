@@ -174,7 +174,8 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
 
 // Binds a parameter that has a live entry, or an erased one in the last place, to a literal or
 // to a name's value, both found at the places as they stand, into the saved place `record`;
-// false, with nothing changed, for every other argument. It adds no entry and lets go of no value, so the places stay as they are.
+// false, with nothing changed, for every other argument. It adds no entry and lets go of no value,
+// so the places stay as they are.
 [[gnu::always_inline]] inline bool bind_at_places(const PreparedCall::Argument& argument,
                                                   const Dict::Places& places,
                                                   SavedParameter& record) {
@@ -283,8 +284,7 @@ const List& declared_parameters(const PreparedCall& call, const Node& def) {
     if (!callee) return not_defined(call);
     if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
     if (!declared_before(call, *callee)) [[unlikely]]
-        if (Outcome checked = check_declared(call, *callee); !checked.is_ok())
-            return checked;
+        if (Outcome checked = check_declared(call, *callee); !checked.is_ok()) return checked;
     Dict& env = *exec.env;
     SavedParameters& saved = exec.saved_parameters;
     const PreparedCall::Argument* const end = call.arguments.data() + call.argument_count;
@@ -299,8 +299,7 @@ const List& declared_parameters(const PreparedCall& call, const Node& def) {
         // Every other way may add an entry or grow the stack, and pushes its own place.
         saved.drop_to(saved.index_of(record));
         if (!bind_in_place(*argument, env, saved))
-            if (Outcome bound = bind_evaluated(call, *argument, exec); !bound.is_ok())
-                return bound;
+            if (Outcome bound = bind_evaluated(call, *argument, exec); !bound.is_ok()) return bound;
         record = saved.claim(static_cast<std::size_t>(end - argument - 1));
         places = Dict::Places(env);
     }

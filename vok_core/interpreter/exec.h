@@ -110,6 +110,8 @@ class SavedParameters {
         size_ += count;
         return first;
     }
+    // Where the place `index` (up to the top) is.
+    const SavedParameter* place(std::size_t index) const { return data_ + index; }
     std::size_t index_of(const SavedParameter* place) const {
         return static_cast<std::size_t>(place - data_);
     }
@@ -165,11 +167,14 @@ class CalledDefinitions {
 };
 
 // Where a call that a list walk runs in line goes back to when its body ends: the statement
-// after the call and the end of its list, and where the call's saved parameters start.
+// after the call and the end of its list, and where the call's saved parameters start. The calls
+// of its tail chain (itself, and the calls it ended the body of, see `_walk_with_calls`) saved
+// theirs from `chain` up.
 struct ReturnPoint {
     const NodePtr* next;
     const NodePtr* end;
     std::size_t base;
+    std::size_t chain;
 };
 
 // One run's (or one handler's) shared state.

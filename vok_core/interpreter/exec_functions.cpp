@@ -1,5 +1,6 @@
 // Function definitions and calls.
 #include <atomic>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -164,39 +165,81 @@ void bind(const NameRef& parameter, Value value, Exec& exec) {
     return true;
 }
 
-// An argument the places cannot bind: a parameter brought back for it is erased again, so that
-// the general way finds the environment as it was.
-[[gnu::noinline]] bool not_bound_at_places(const PreparedCall::Argument& argument,
-                                           const Dict::Places& places, bool revived) {
-    if (revived) places.erase_at(argument.parameter.hint.get());
-    return false;
+// The saved parameters of the calls a call in tail position ends with: each of those calls
+// ends, and puts its parameters back, the moment the tail call does, with nothing run between.
+class TailChain {
+  public:
+    // The saved places from `from` up to `to`; none when the two are equal.
+    TailChain(const SavedParameters& saved, std::size_t from, std::size_t to)
+        : saved_(saved), from_(from), to_(to), next_(from) {}
+    bool empty() const { return from_ == to_; }
+    // Whether a parameter at the place `place` (of the present layout) is saved in the chain.
+    // A recursive call names its parameters in the order its first call saved them, so the
+    // search starts after the last one found.
+    bool saves(Dict::Place place) {
+        const SavedParameter* const first = saved_.place(0);
+        for (std::size_t n = next_; n < to_; ++n)
+            if (first[n].place == place) return found(n);  // a place holds one name per layout
+        for (std::size_t n = from_; n < next_; ++n)
+            if (first[n].place == place) return found(n);
+        return false;
+    }
+
+  private:
+    bool found(std::size_t n) {
+        next_ = n + 1;
+        return true;
+    }
+    const SavedParameters& saved_;
+    std::size_t from_;
+    std::size_t to_;
+    std::size_t next_;  // where the search starts
+};
+
+// How a parameter was bound at the places: into the next saved place, or over the value of a
+// call of the tail chain, which puts back what that value hid; or not at all.
+enum class Bound : std::uint8_t { no, saved, over_tail };
+
+// An argument the places cannot bind: a parameter brought back for it at `place` is erased
+// again, so that the general way finds the environment as it was.
+[[gnu::noinline]] Bound not_bound_at_places(const Dict::Places& places, Dict::Place place,
+                                            bool revived) {
+    if (revived) places.erase_at(place);
+    return Bound::no;
 }
 
 // Binds a parameter that has a live entry, or an erased one in the last place, to a literal or
 // to a name's value, both found at the places as they stand, into the saved place `record`;
-// false, with nothing changed, for every other argument. It adds no entry and lets go of no value,
-// so the places stay as they are.
-[[gnu::always_inline]] inline bool bind_at_places(const PreparedCall::Argument& argument,
-                                                  const Dict::Places& places,
-                                                  SavedParameter& record) {
+// `Bound::no`, with nothing changed, for every other argument. A parameter the tail chain saved
+// that holds an inline value is overwritten instead, with nothing saved: its value would be put
+// back only to be replaced at once. It adds no entry and lets go of no value, so the places stay
+// as they are.
+[[gnu::always_inline]] inline Bound bind_at_places(const PreparedCall::Argument& argument,
+                                                   const Dict::Places& places, TailChain& tail,
+                                                   SavedParameter& record) {
     using Source = PreparedCall::Argument::Source;
     bool added;  // set by every lookup
-    Value* slot = places.live_or_revived(argument.parameter.hint, added);
-    if (!slot) return false;
+    const Dict::Place place = argument.parameter.hint.get();
+    Value* slot = places.live_or_revived(place, added);
+    if (!slot) return Bound::no;
     const Value* value = &argument.literal;
     if (argument.source == Source::name) {
         value = places.live(argument.name.hint);
         if (!value) [[unlikely]]
-            return not_bound_at_places(argument, places, added);
+            return not_bound_at_places(places, place, added);
     } else if (argument.source != Source::literal) {
-        return not_bound_at_places(argument, places, added);
+        return not_bound_at_places(places, place, added);
+    }
+    if (!tail.empty() && !added && slot->is_inline() && tail.saves(place)) {
+        if (value != slot) slot->copy_in(*value);
+        return Bound::over_tail;
     }
     record.parameter = &argument.parameter;
-    record.place = argument.parameter.hint.get();
+    record.place = place;
     record.had_value = !added;
     record.old.move_in(*slot);  // the place past the top held none
     slot->copy_in(value == slot ? record.old : *value);
-    return true;
+    return Bound::saved;
 }
 
 bool has_parameter(const List& params, std::string_view name) {
@@ -276,9 +319,11 @@ const List& declared_parameters(const PreparedCall& call, const Node& def) {
 }
 
 // Finds the definition and binds the call's arguments in written order, under one hold of the
-// lock; `callee` is the definition once it is found. Every way that fails stays out of line.
+// lock; `callee` is the definition once it is found. The calls whose parameters were saved from
+// `tail_from` up end when this one does (none when it is the call's own base). Every way that
+// fails stays out of line.
 [[gnu::always_inline]] inline Outcome bind_arguments(const PreparedCall& call, Exec& exec,
-                                                     const Node*& callee) {
+                                                     std::size_t tail_from, const Node*& callee) {
     auto guard = exec.lock();
     callee = definition_of(call, exec);
     if (!callee) return not_defined(call);
@@ -287,13 +332,21 @@ const List& declared_parameters(const PreparedCall& call, const Node& def) {
         if (Outcome checked = check_declared(call, *callee); !checked.is_ok()) return checked;
     Dict& env = *exec.env;
     SavedParameters& saved = exec.saved_parameters;
+    const std::size_t base = saved.size();
     const PreparedCall::Argument* const end = call.arguments.data() + call.argument_count;
     SavedParameter* record = saved.claim(call.argument_count);
+    TailChain tail(saved, tail_from, base);
+    std::size_t over_tail = 0;  // places claimed for parameters then bound over the tail
     Dict::Places places(env);
     for (const PreparedCall::Argument* argument = call.arguments.data(); argument != end;
          ++argument) {
-        if (bind_at_places(*argument, places, *record)) [[likely]] {
+        const Bound bound = bind_at_places(*argument, places, tail, *record);
+        if (bound == Bound::saved) [[likely]] {
             ++record;
+            continue;
+        }
+        if (bound == Bound::over_tail) {
+            ++over_tail;
             continue;
         }
         // Every other way may add an entry or grow the stack, and pushes its own place.
@@ -301,8 +354,10 @@ const List& declared_parameters(const PreparedCall& call, const Node& def) {
         if (!bind_in_place(*argument, env, saved))
             if (Outcome bound = bind_evaluated(call, *argument, exec); !bound.is_ok()) return bound;
         record = saved.claim(static_cast<std::size_t>(end - argument - 1));
+        over_tail = 0;
         places = Dict::Places(env);
     }
+    if (over_tail > 0) saved.drop_to(saved.size() - over_tail);
     return Outcome::ok();
 }
 
@@ -321,11 +376,13 @@ struct EnteredCall {
     const NodeList* body;
     Outcome failed;
 };
-[[gnu::always_inline]] inline EnteredCall enter_call(const Node& node, Exec& exec) {
+[[gnu::always_inline]] inline EnteredCall enter_call(const Node& node, Exec& exec,
+                                                     std::size_t tail_from) {
     const auto& call = prepared<PreparedCall>(node, [&] { return prepare_call(node); });
     const std::size_t base = exec.saved_parameters.size();
     const Node* callee = nullptr;
-    if (Outcome bound = bind_arguments(call, exec, callee); !bound.is_ok()) [[unlikely]] {
+    if (Outcome bound = bind_arguments(call, exec, tail_from, callee); !bound.is_ok())
+        [[unlikely]] {
         end_call(exec, base);
         return {nullptr, bound};
     }
@@ -391,7 +448,7 @@ Outcome exec_define(const Node& node, Exec& exec) {
 
 Outcome exec_call(const Node& node, Exec& exec) {
     const std::size_t base = exec.saved_parameters.size();
-    const EnteredCall call = enter_call(node, exec);
+    const EnteredCall call = enter_call(node, exec, base);
     if (!call.body) return call.failed;
     Outcome outcome = _run_nodes(*call.body, exec);
     leave_call(exec, base);
@@ -402,6 +459,12 @@ Outcome exec_call(const Node& node, Exec& exec) {
 // when the body ends: however deep calls nest they take no frame of the processor's stack, and
 // its predictions of where each return goes stay right. Apart from calls it walks as
 // _run_nodes does.
+//
+// Within a call's body the walk only ever enters the body of a call or the branch of an `if`
+// that ends its list, so the list it walks ends the innermost call under way. A call at the end
+// of that list ends, when it ends, every call of the innermost one's tail chain too, with nothing
+// run between: a parameter they saved need not be saved again, since binding it over their value
+// leaves every entry as putting it back would.
 Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec) {
     const std::atomic<bool>& interrupt = exec.interrupt_flag;
     CallsUnderWay calls(exec);
@@ -412,10 +475,12 @@ Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec) {
             Node& node = **at;
             if (node.kind() == StmtKind::FUNC_CALL) {
                 const std::size_t base = exec.saved_parameters.size();
-                const EnteredCall call = enter_call(node, exec);
+                const std::size_t chain =
+                    at + 1 == end && calls.count() > 0 ? exec.returns.back().chain : base;
+                const EnteredCall call = enter_call(node, exec, chain);
                 if (!call.body) [[unlikely]]
                     return calls.leave_with(_as_err(**at, call.failed));
-                calls.push({at + 1, end, base});
+                calls.push({at + 1, end, base, chain});
                 at = call.body->data();
                 end = at + call.body->size();
                 continue;

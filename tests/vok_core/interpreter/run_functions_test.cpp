@@ -66,9 +66,10 @@ TEST(RunFunctions, ParametersComeBackAfterAFailingBody) {
 TEST(RunFunctions, AnAbsentParameterStaysAbsentAfterEveryCall) {
     for (const std::string argument : {"1", "src", "src = 2", "\"外\""}) {
         SCOPED_TRACE(argument);
-        const RunResults r = run_vok("/being/\nsrc = 2\n/def/(f)/v/b\n    seen = b\nfor(3):\n"
-                                     "    def f /b=" +
-                                     argument);
+        const RunResults r = run_vok(
+            "/being/\nsrc = 2\n/def/(f)/v/b\n    seen = b\nfor(3):\n"
+            "    def f /b=" +
+            argument);
         ASSERT_EQ(errors_of(r), "");
         EXPECT_EQ(r.env->find("b"), nullptr);
         EXPECT_NE(r.env->find("seen"), nullptr);
@@ -128,6 +129,70 @@ TEST(RunFunctions, ParametersComeBackFromDeepInsideOnEveryWayOut) {
         EXPECT_EQ(printed_form(r.env->get("k")), "外");
         EXPECT_EQ(printed_form(r.env->get("j")), "0");
         EXPECT_EQ(shown(r.output), "");
+    }
+}
+
+// A call that ends its caller's body (last in it, or in the branch of an `if` that ends it)
+// binds over what the caller saved; every name still comes back as it was before the first
+// call, on every way out, and each level sees its own arguments.
+TEST(RunFunctions, CallsThatEndTheirCallersBodyPutEveryParameterBack) {
+    struct TailCase {
+        std::string program;
+        std::string output;
+        std::string errors;
+        std::vector<std::string> absent;                // names no variable has after the run
+        std::pair<std::string, std::string> kept = {};  // a name and its printed value after it
+    };
+    const std::string down =
+        "/def/(down)/v/k\n    if k > 0:\n        print(k)\n        j = k - 1\n"
+        "        def down /k=j\n";
+    const std::vector<TailCase> cases = {
+        {"import vok-if\nk = \"外\"\n" + down + "def down /k=3\nprint(k)",
+         "3 | 2 | 1 | 外",
+         "",
+         {},
+         {"k", "外"}},
+        {"import vok-if\n" + down + "def down /k=2\nprint(str j)", "2 | 1 | 0", "", {"k"}},
+        // A call before the end of its list, inside such a chain, puts its parameters back
+        // for the statements after it.
+        {"import vok-if\n/def/(f)/v/k\n    if k > 0:\n        j = k - 1\n        def f /k=j\n"
+         "        print(k)\n        def f /k=0\nfor(2):\n    def f /k=3",
+         "1 | 2 | 3 | 1 | 2 | 3",
+         "",
+         {"k"}},
+        // Into another function: one parameter bound over the caller's, one hiding a variable
+        // the caller's do not, one new, one over a text.
+        {"a = 1\nb = \"外\"\nu = 3\n/def/(g)/v/a/v/u/v/w/v/b#print(str a)#print(str u)#print(w)"
+         "#print(str b)\n/def/(f)/v/a/v/b#def g /a=7/u=a/w=b/b=2\nfor(2):\n"
+         "    def f /a=5/b=\"里\"\nprint(str a)\nprint(b)\nprint(str u)",
+         "7 | 7 | 里 | 2 | 7 | 7 | 里 | 2 | 1 | 外 | 3",
+         "",
+         {"w"}},
+        // Binding fails after a parameter was bound over the caller's (the second time: the
+        // first leaves `q` absent again).
+        {"a = 1\n/def/(g)/v/a/v/u#print(str a)\n/def/(f)/v/a/v/q#def g /a=9/u=q\n"
+         "def f /a=5/q=1\ndef f /a=5",
+         "9",
+         "[第 4 行] Argument error. 参数错误（给多了或给少了）。 函数 'g' 参数 u 求值失败: 变量 "
+         "'q' 未定义",
+         {"u", "q"},
+         {"a", "1"}},
+        // The body fails deep inside the chain.
+        {"import vok-if\nk = 4\n/def/(f)/v/k\n    if k > 0:\n        j = k - 1\n"
+         "        def f /k=j\n    else:\n        print(nope)\ndef f /k=30",
+         "",
+         "[第 4 行] Entity missing. 实体缺失（找不到这东西）。 变量 'nope' 未定义",
+         {},
+         {"k", "4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const RunResults r = run_vok("/being/\n" + c.program);
+        EXPECT_EQ(shown(r.output), c.output);
+        EXPECT_EQ(errors_of(r), c.errors);
+        for (const std::string& name : c.absent)
+            EXPECT_EQ(r.env->find(name), nullptr) << name;
+        if (!c.kept.first.empty()) EXPECT_EQ(printed_form(r.env->get(c.kept.first)), c.kept.second);
     }
 }
 

@@ -521,8 +521,8 @@ class Dict {
         // The same for a name that comes and goes with every call, as find_or_revive()
         // brings it back: erased in the last place, it is live there again, holding none
         // (`added` says so).
-        Value* live_or_revived(const Hint& hint, bool& added) const {
-            const std::uint64_t index = hint.get() ^ stamp_;
+        Value* live_or_revived(Place place, bool& added) const {
+            const std::uint64_t index = place ^ stamp_;
             if (index > PLACE_MASK) return nullptr;
             Slot& slot = slots_[index];
             added = !slot.live();

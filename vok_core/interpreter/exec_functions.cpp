@@ -465,7 +465,7 @@ Outcome exec_call(const Node& node, Exec& exec) {
 // of that list ends, when it ends, every call of the innermost one's tail chain too, with nothing
 // run between: a parameter they saved need not be saved again, since binding it over their value
 // leaves every entry as putting it back would.
-Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec) {
+Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec, LoopPasses* more) {
     const std::atomic<bool>& interrupt = exec.interrupt_flag;
     CallsUnderWay calls(exec);
     while (true) {
@@ -504,7 +504,14 @@ Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec) {
                 return calls.leave_with(_as_err(**at, outcome));
             ++at;
         }
-        if (calls.count() == 0) return Outcome::ok();
+        if (calls.count() == 0) {
+            // The pass ends; a loop of calls runs its next one here rather than in a new walk.
+            if (!more || more->left == 0) return Outcome::ok();
+            --more->left;
+            at = more->begin;
+            end = more->end;
+            continue;
+        }
         // The body of a call this walk runs ended: on with the statement after the call.
         const ReturnPoint back = calls.pop();
         at = back.next;

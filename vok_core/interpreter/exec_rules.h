@@ -29,9 +29,16 @@ Outcome exec_count_loop(const Node& node, Exec& exec);
 Outcome exec_until_loop(const Node& node, Exec& exec);
 Outcome exec_define(const Node& node, Exec& exec);
 Outcome exec_call(const Node& node, Exec& exec);
+// The passes of a count loop still to run after the one under way, over its body's statements.
+struct LoopPasses {
+    const NodePtr* begin;
+    const NodePtr* end;
+    std::int64_t left;
+};
 // The walk of the statements from `at`, a call, to `end`, running the bodies of the calls it
-// meets in the same walk.
-Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec);
+// meets in the same walk; with `more`, it then runs the loop's passes left, taking each one.
+Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec,
+                         LoopPasses* more = nullptr);
 
 // Buttons and items, hide, show, moves, popups, the highlight, touch lines.
 Outcome exec_stage(const Node& node, Exec& exec);

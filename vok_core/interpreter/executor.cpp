@@ -57,9 +57,13 @@ constexpr std::uint64_t WALKED_KINDS = std::uint64_t{1} << static_cast<unsigned>
 static_assert(static_cast<unsigned>(StmtKind::library) < 64);
 
 // Runs the statements from `at` to `end` (at least one) in order, checking `interrupt` before
-// each. Inline in the list and loop entries, which check the stack room once for it.
+// each. Inline in the list and loop entries, which check the stack room once for it. A count
+// loop's pass gives the passes left after it: the walk that runs calls takes them over when it
+// starts, which `taken` then says.
 [[gnu::always_inline]] inline Outcome walk(const NodePtr* at, const NodePtr* end,
-                                           const std::atomic<bool>& interrupt, Exec& exec) {
+                                           const std::atomic<bool>& interrupt, Exec& exec,
+                                           LoopPasses* loop = nullptr,
+                                           std::int64_t passes_after = 0, bool* taken = nullptr) {
     for (;;) {
         if (interrupt.load(std::memory_order_relaxed)) [[unlikely]]
             return Outcome::interrupt();
@@ -69,7 +73,10 @@ static_assert(static_cast<unsigned>(StmtKind::library) < 64);
         if ((WALKED_KINDS >> kind) & 1) [[unlikely]] {
             if (node.kind() == StmtKind::FUNC_CALL) {
                 // From the first call on, the walk that runs calls in line takes over.
-                return _walk_with_calls(at, end, exec);
+                if (passes_after == 0) return _walk_with_calls(at, end, exec);
+                *taken = true;
+                loop->left = passes_after;
+                return _walk_with_calls(at, end, exec, loop);
             } else if (node.kind() == StmtKind::MOVE) {
                 outcome = _run_move(node, at + 1 < end ? at + 1 : nullptr, exec);
             } else if (at + 1 < end) {
@@ -145,9 +152,11 @@ Outcome _run_passes(const NodeList* body, std::int64_t passes, Exec& exec) {
     if (loop_room_short()) return nested_too_deeply();
     const NodePtr* const begin = body->data();
     const NodePtr* const end = begin + body->size();
-    for (std::int64_t left = passes; left > 0; --left) {
-        Outcome outcome = walk(begin, end, interrupt, exec);
-        if (!outcome.is_ok()) [[unlikely]]
+    LoopPasses loop{begin, end, 0};  // written only when a walk that runs calls takes over
+    for (std::int64_t after = passes - 1; after >= 0; --after) {  // the passes after this one
+        bool rest_taken = false;  // by a walk that runs calls, which ran every pass after this
+        Outcome outcome = walk(begin, end, interrupt, exec, &loop, after, &rest_taken);
+        if (!outcome.is_ok() || rest_taken) [[unlikely]]
             return outcome;
     }
     return Outcome::ok();

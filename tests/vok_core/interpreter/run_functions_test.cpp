@@ -196,6 +196,39 @@ TEST(RunFunctions, CallsThatEndTheirCallersBodyPutEveryParameterBack) {
     }
 }
 
+// A count loop whose body calls runs every pass, each from the body's first statement, also
+// after a pass that ended in an `if`'s branch, and stops at a pass that fails or is interrupted.
+TEST(RunFunctions, LoopsOfCallsRunEveryPass) {
+    const std::string f = "n = 0\n/def/(f)/v/k#n = n + k\n";
+    const std::vector<FlowCase> cases = {
+        {f + "for(4):\n    def f /k=2\nprint(str n)", "8", ""},
+        {f + "for(3):\n    def f /k=1\n    if n > 0:\n        n = n + 10\n    print(str n)\n"
+             "print(str n)",
+         "11 | 22 | 33 | 33", ""},
+        {f + "for(3):\n    def f /k=1\n    if n > 0:\n        n = n + 10\nprint(str n)", "33", ""},
+        {f + "for(5):\n    def f /k=1\n    if n = 3:\n        print(nope)\nprint(str n)", "",
+         "[第 8 行] Entity missing. 实体缺失（找不到这东西）。 变量 'nope' 未定义"},
+        {f + "for(2):\n    for(3):\n        def f /k=1\n    n = n + 100\nprint(str n)", "206", ""},
+    };
+    for (const auto& c : cases)
+        expect_run("import vok-if\n" + c.program, c.output, c.errors);
+
+    // Interrupted in the third pass, the loop stops before its next statement.
+    std::atomic<bool> stop{false};
+    RunControl control;
+    control.interrupt = &stop;
+    Dict host;
+    int printed = 0;
+    host.set("_print_cb", Value::callable([&](std::span<const Value>) {
+                 if (++printed == 3) stop = true;
+                 return Value();
+             }));
+    const RunResults r =
+        run_vok("/being/\n/def/(f)#print(\"tick\")\nfor(10):\n    def f", &host, control);
+    EXPECT_EQ(r.output.size(), 3u);
+    EXPECT_EQ(errors_of(r), "用户中断 (Ctrl+C)");
+}
+
 TEST(RunFunctions, RecursionWorksToHundredsOfLevelsAndStopsAtTheBound) {
     Dict host;
     host.set("_vokif", Value(true));

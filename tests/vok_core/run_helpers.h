@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <span>
 #include <string>
 
 #include "vok/vok.h"
@@ -34,5 +36,24 @@ inline void expect_run(const std::string& body, const std::string& output,
     EXPECT_EQ(shown(r.output), output);
     EXPECT_EQ(errors_of(r), errors);
 }
+
+// A host that interrupts the run once it has printed `prints` lines: give `host` and `control`
+// to run_vok.
+struct InterruptAfterPrints {
+    explicit InterruptAfterPrints(int prints) {
+        control.interrupt = &stop;
+        host.set("_print_cb", Value::callable([this, prints](std::span<const Value>) {
+                     if (++printed == prints) stop = true;
+                     return Value();
+                 }));
+    }
+    InterruptAfterPrints(const InterruptAfterPrints&) = delete;
+    InterruptAfterPrints& operator=(const InterruptAfterPrints&) = delete;
+
+    std::atomic<bool> stop{false};
+    int printed = 0;
+    RunControl control;
+    Dict host;
+};
 
 }  // namespace vok::testing_helpers

@@ -110,8 +110,8 @@ class SavedParameters {
         size_ += count;
         return first;
     }
-    // Where the place `index` (up to the top) is.
-    const SavedParameter* place(std::size_t index) const { return data_ + index; }
+    // The saved parameters, from the bottom of the stack.
+    const SavedParameter* data() const { return data_; }
     std::size_t index_of(const SavedParameter* place) const {
         return static_cast<std::size_t>(place - data_);
     }

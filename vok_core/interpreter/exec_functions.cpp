@@ -177,7 +177,7 @@ class TailChain {
     // A recursive call names its parameters in the order its first call saved them, so the
     // search starts after the last one found.
     bool saves(Dict::Place place) {
-        const SavedParameter* const first = saved_.place(0);
+        const SavedParameter* const first = saved_.data();
         for (std::size_t n = next_; n < to_; ++n)
             if (first[n].place == place) return found(n);  // a place holds one name per layout
         for (std::size_t n = from_; n < next_; ++n)

@@ -82,16 +82,9 @@ TEST(RunFlow, UntilLoopStopsAfterTenThousandPasses) {
 }
 
 TEST(RunFlow, InterruptEndsALoop) {
-    std::atomic<bool> stop{false};
-    RunControl control;
-    control.interrupt = &stop;
-    Dict host;
-    int printed = 0;
-    host.set("_print_cb", Value::callable([&](std::span<const Value>) {
-                 if (++printed == 3) stop = true;
-                 return Value();
-             }));
-    RunResults r = run_vok("/being/\nfor(10000):\n    print(\"tick\")", &host, control);
+    testing_helpers::InterruptAfterPrints stopping(3);
+    RunResults r =
+        run_vok("/being/\nfor(10000):\n    print(\"tick\")", &stopping.host, stopping.control);
     EXPECT_EQ(r.output.size(), 3u);
     EXPECT_EQ(errors_of(r), "用户中断 (Ctrl+C)");
 }

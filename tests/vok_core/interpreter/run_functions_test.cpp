@@ -214,17 +214,9 @@ TEST(RunFunctions, LoopsOfCallsRunEveryPass) {
         expect_run("import vok-if\n" + c.program, c.output, c.errors);
 
     // Interrupted in the third pass, the loop stops before its next statement.
-    std::atomic<bool> stop{false};
-    RunControl control;
-    control.interrupt = &stop;
-    Dict host;
-    int printed = 0;
-    host.set("_print_cb", Value::callable([&](std::span<const Value>) {
-                 if (++printed == 3) stop = true;
-                 return Value();
-             }));
-    const RunResults r =
-        run_vok("/being/\n/def/(f)#print(\"tick\")\nfor(10):\n    def f", &host, control);
+    testing_helpers::InterruptAfterPrints stopping(3);
+    const RunResults r = run_vok("/being/\n/def/(f)#print(\"tick\")\nfor(10):\n    def f",
+                                 &stopping.host, stopping.control);
     EXPECT_EQ(r.output.size(), 3u);
     EXPECT_EQ(errors_of(r), "用户中断 (Ctrl+C)");
 }

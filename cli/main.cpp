@@ -275,7 +275,7 @@ int run_command(const Options& options, const std::string& source) {
     // during the run (a statement library's own print) goes to standard error instead.
     const int json_out = options.json ? divert_stdout_to_stderr() : -1;
     RunResults results;
-    run_on_roomy_thread([&] { results = run_vok(source, nullptr, control); });
+    run_with_roomy_stack([&] { results = run_vok(source, nullptr, control); });
     keys.stop();  // capture ends with the run, as in the workbench
     if (options.json) {
         restore_stdout(json_out);
@@ -328,7 +328,8 @@ int parse_command(const Options& options, const std::string& source) {
     ParseOptions parse_options;
     parse_options.library_folders = program_folders(options.file);
     parse_options.interrupt = &install_interrupt_handler();
-    const ParseResult parsed = parse(source, parse_options);
+    ParseResult parsed;
+    run_with_roomy_stack([&] { parsed = parse(source, parse_options); });  // as deep as a run
     if (options.json) {
         write_parse_json(parsed, std::cout);
         std::cout << '\n';

@@ -19,17 +19,18 @@ sigset_t interrupt_only() {
 
 }  // namespace
 
-// Blocks Ctrl+C here while the run's thread lets it in, so the signal lands on that thread.
-void run_on_roomy_thread(const std::function<void()>& work) {
+// Blocks Ctrl+C here while the thread that runs `work` lets it in, so the signal lands there
+// when a thread of its own runs it.
+void run_with_roomy_stack(const std::function<void()>& work) {
     const sigset_t interrupt = interrupt_only();
     sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &interrupt, &previous);  // the new thread inherits this mask
-    const bool started = vok::run_on_roomy_thread([&] {
+    pthread_sigmask(SIG_BLOCK, &interrupt, &previous);  // a new thread inherits this mask
+    const bool ran = vok::run_with_roomy_stack([&] {
         pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
         work();
     });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (!started) work();
+    if (!ran) work();
 }
 
 }  // namespace vok::cli

@@ -1,14 +1,15 @@
-// The console's run thread: the core's roomy-stack thread (vok/threads.h), with Ctrl+C
-// delivered to it.
+// Where the console runs a program: with the core's roomy stack (vok/threads.h), Ctrl+C
+// delivered to the thread that runs it.
 #pragma once
 
 #include <functional>
 
 namespace vok::cli {
 
-// Runs `work` on a new thread with a 64 MiB stack and waits for it. Ctrl+C is delivered to
-// that thread, so a read it is blocked in returns at once. Falls back to the calling thread
-// when no thread can be made.
-void run_on_roomy_thread(const std::function<void()>& work);
+// Runs `work` with a 64 MiB stack and waits for it: on this, the main, thread when its stack may
+// grow so far, else on a new thread. Ctrl+C is delivered to the thread that runs it, so a read it
+// is blocked in returns at once. Falls back to the calling thread as it is when neither can be
+// had.
+void run_with_roomy_stack(const std::function<void()>& work);
 
 }  // namespace vok::cli

@@ -26,6 +26,10 @@ std::uintptr_t read_stack_limit();
 // The check when the fast one finds the stack nearly full: on a thread's first check, after
 // reading its limit.
 bool nearly_full_after_reading(std::uintptr_t here, std::size_t headroom);
+// Makes the next check read the limit again: the thread's stack now has other bounds.
+inline void forget_stack_limit() {
+    stack_limit = LIMIT_NOT_READ;
+}
 
 // Where the stack stands: the stack pointer, read without making the caller keep a frame
 // pointer (which a frame's address would).

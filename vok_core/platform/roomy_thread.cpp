@@ -7,8 +7,13 @@
 #include <pthread.h>
 #endif
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+
+#include "interpreter/stack_guard.h"
+#include "platform/main_stack.h"
 
 namespace vok {
 
@@ -110,5 +115,20 @@ bool run_on_roomy_thread(const Work& work) {
 }
 
 #endif
+
+bool run_with_roomy_stack(const Work& work) {
+    const char here = 0;  // the stack's top, as far as `work` is concerned
+    const auto top = reinterpret_cast<std::uintptr_t>(&here);
+    const std::optional<platform::StackBounds> roomy =
+        platform::roomy_main_stack(top, ROOMY_STACK_BYTES);
+    if (!roomy) return run_on_roomy_thread(work);
+    {
+        const platform::KnownStackBounds known(*roomy);
+        detail::forget_stack_limit();  // the checks measure against the roomy stack
+        run_work(work);
+    }
+    detail::forget_stack_limit();
+    return true;
+}
 
 }  // namespace vok

@@ -10,10 +10,32 @@
 
 namespace vok::platform {
 
+namespace {
+
+thread_local std::optional<StackBounds> known_bounds;
+
+std::optional<StackBounds> bounds_the_system_reports();
+
+}  // namespace
+
+std::optional<StackBounds> current_stack_bounds() {
+    return known_bounds ? known_bounds : bounds_the_system_reports();
+}
+
+KnownStackBounds::KnownStackBounds(StackBounds bounds) : previous_(known_bounds) {
+    known_bounds = bounds;
+}
+
+KnownStackBounds::~KnownStackBounds() {
+    known_bounds = previous_;
+}
+
+namespace {
+
 #ifdef _WIN32
 
 // The whole reservation, guard pages included (Windows 8 and later).
-std::optional<StackBounds> current_stack_bounds() {
+std::optional<StackBounds> bounds_the_system_reports() {
     ULONG_PTR low = 0;
     ULONG_PTR high = 0;
     GetCurrentThreadStackLimits(&low, &high);
@@ -23,7 +45,8 @@ std::optional<StackBounds> current_stack_bounds() {
 
 #else
 
-std::optional<StackBounds> current_stack_bounds() {
+// For the main thread glibc reads /proc/self/maps to answer: about 0.1 ms.
+std::optional<StackBounds> bounds_the_system_reports() {
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) != 0) return std::nullopt;
     void* base = nullptr;
@@ -36,5 +59,7 @@ std::optional<StackBounds> current_stack_bounds() {
 }
 
 #endif
+
+}  // namespace
 
 }  // namespace vok::platform

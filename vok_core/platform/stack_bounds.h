@@ -17,4 +17,18 @@ struct StackBounds {
 // Nothing when the system does not tell.
 std::optional<StackBounds> current_stack_bounds();
 
+// While one lives, current_stack_bounds() answers `bounds` on the thread that made it: for a
+// stack the system would report otherwise, as the main thread's once it may grow past the size
+// it started with.
+class KnownStackBounds {
+  public:
+    explicit KnownStackBounds(StackBounds bounds);
+    ~KnownStackBounds();
+    KnownStackBounds(const KnownStackBounds&) = delete;
+    KnownStackBounds& operator=(const KnownStackBounds&) = delete;
+
+  private:
+    std::optional<StackBounds> previous_;
+};
+
 }  // namespace vok::platform

@@ -24,4 +24,11 @@ inline constexpr std::size_t ROOMY_STACK_BYTES = std::size_t{64} << 20;
 // could be made; `work` then has not run.
 [[nodiscard]] bool run_on_roomy_thread(const std::function<void()>& work);
 
+// Runs `work` with a roomy stack and waits for it to end: on the calling thread when that is the
+// process's main thread and the system lets its stack grow so far (on Linux the soft stack limit
+// is raised for it, for the rest of the process and what it starts), else on a new roomy thread.
+// A host whose run is all its main thread does starts faster so. False when neither could be
+// had; `work` then has not run.
+[[nodiscard]] bool run_with_roomy_stack(const std::function<void()>& work);
+
 }  // namespace vok

@@ -12,7 +12,8 @@ namespace vok {
 
 namespace detail {
 
-inline const std::size_t VOKIF_HASH = Dict::hash_of("_vokif");
+inline constexpr std::string_view VOKIF_NAME = "_vokif";  // where `import vok-if` keeps its flag
+inline const std::size_t VOKIF_HASH = Dict::hash_of(VOKIF_NAME);
 inline const Dict::Hint VOKIF_HINT;  // shared by every expression: one flag per run
 
 inline bool equal_values(const Value& a, const Value& b) {

@@ -1,4 +1,5 @@
 // Function definitions and calls.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <utility>
@@ -34,6 +35,46 @@ Dict& function_table(Dict& env) {
     return table->dict();
 }
 
+// Whether a call site decides its callee's guard before binding (see list_to_run): while that
+// has paid lately. A guard that fails spares the whole call; one that holds only moves its test
+// ahead of the binding, and costs a little. Past a run of those the site stops asking, and asks
+// again once every PROBE_CALLS calls. Shared by the threads that run the call: a lost update only
+// moves when it asks.
+class GuardCredit {
+  public:
+    bool worth_deciding() {
+        const std::uint32_t state = state_.load(std::memory_order_relaxed);
+        if (state & CREDIT) return true;
+        const std::uint32_t counted = state + COUNT_STEP;
+        state_.store(counted, std::memory_order_relaxed);
+        return (counted & COUNT) == 0;
+    }
+    // The guard failed, and the call was spared.
+    void spared() {
+        const std::uint32_t state = state_.load(std::memory_order_relaxed);
+        const std::uint32_t credit = std::min<std::uint32_t>((state & CREDIT) + SPARED, MOST);
+        state_.store((state & ~CREDIT) | credit, std::memory_order_relaxed);
+    }
+    // The guard held: its test moved ahead of the binding.
+    void moved() {
+        const std::uint32_t state = state_.load(std::memory_order_relaxed);
+        state_.store(state - ((state & CREDIT) != 0), std::memory_order_relaxed);
+    }
+    // Nothing was decided.
+    void spent() {
+        state_.store(state_.load(std::memory_order_relaxed) & ~CREDIT, std::memory_order_relaxed);
+    }
+
+  private:
+    static constexpr std::uint32_t CREDIT = 0xffff;        // the low half
+    static constexpr std::uint32_t COUNT_STEP = 1u << 16;  // the high half counts calls asked
+    static constexpr std::uint32_t PROBE_CALLS = 64;
+    static constexpr std::uint32_t COUNT = (PROBE_CALLS - 1) * COUNT_STEP;
+    static constexpr std::uint32_t SPARED = 4;  // a spared call is worth many moved tests
+    static constexpr std::uint32_t MOST = 64;
+    std::atomic<std::uint32_t> state_{16};
+};
+
 // A call's name and arguments, each argument an expression prepared once.
 struct PreparedCall : Prepared {
     struct Argument {
@@ -42,6 +83,8 @@ struct PreparedCall : Prepared {
         // What nearly every call passes, read without asking `import vok-if` or walking a
         // form: a name or a literal that reads the same either way.
         enum class Source : std::uint8_t { evaluated, name, literal } source = Source::evaluated;
+        // The name is a parameter an argument before this one binds: read once that is bound.
+        bool reads_bound_parameter = false;
         NameRef name;
         Value literal;
         // The value in place, or null when the argument needs evaluating (or names nothing).
@@ -58,6 +101,18 @@ struct PreparedCall : Prepared {
     Dict::Hint params_hint;  // where a definition keeps its parameter list
     std::vector<Argument> arguments;
     std::size_t argument_count = 0;
+    // Every argument a name or a literal (evaluating one reads what the bindings before it left)
+    // and no parameter `import vok-if`'s flag: a guard of the definition called can be decided
+    // before binding (see list_to_run).
+    bool guard_decidable = false;
+    std::vector<const NameRef*> name_sources;  // the names the arguments read, in order
+    // The name a guard of the definition called reads (below NAME_BITS) and the argument that
+    // binds it (above), as one word for the threads that run the call; 0 before the first.
+    static constexpr std::uint64_t NAME_BITS = (std::uint64_t{1} << 48) - 1;
+    static constexpr int INDEX_SHIFT = 48;
+    static constexpr std::size_t NOT_BOUND = 0xffff;
+    mutable std::atomic<std::uint64_t> guard_argument{0};
+    mutable GuardCredit guard_credit;
     // The layout of the fields of the definition last found to declare every argument, so
     // that calling it again skips the check.
     mutable std::atomic<std::uint64_t> checked_layout{0};
@@ -84,6 +139,20 @@ struct PreparedCall : Prepared {
             }
         });
     p->argument_count = p->arguments.size();
+    bool all_plain = true;
+    bool binds_vokif = false;  // a parameter named as the flag conditions read
+    for (auto argument = p->arguments.begin(); argument != p->arguments.end(); ++argument) {
+        all_plain &= argument->source != PreparedCall::Argument::Source::evaluated;
+        if (argument->source == PreparedCall::Argument::Source::name)
+            p->name_sources.push_back(&argument->name);
+        binds_vokif |= argument->parameter.text == detail::VOKIF_NAME;
+        argument->reads_bound_parameter =
+            argument->source == PreparedCall::Argument::Source::name &&
+            std::any_of(p->arguments.begin(), argument, [&](const PreparedCall::Argument& before) {
+                return before.parameter.text == argument->name.text;
+            });
+    }
+    p->guard_decidable = all_plain && !binds_vokif && p->argument_count < PreparedCall::NOT_BOUND;
     return p;
 }
 
@@ -318,19 +387,89 @@ const List& declared_parameters(const PreparedCall& call, const Node& def) {
     return definition.get();
 }
 
+// Whether a body's one statement is an `if` without `else`, as the guard of a recursive
+// function is (`if n > 0:`).
+bool is_guard(const Node& only) {
+    return only.kind() == StmtKind::IF && only.else_body_list()->empty();
+}
+
+// Which argument binds `name`, or NOT_BOUND; remembered for the name the call asked about last
+// (a guard's name stays where its prepared condition keeps it).
+std::size_t argument_binding(const PreparedCall& call, const NameRef& name) {
+    const std::uint64_t last = call.guard_argument.load(std::memory_order_relaxed);
+    if ((last & PreparedCall::NAME_BITS) == reinterpret_cast<std::uintptr_t>(&name))
+        return static_cast<std::size_t>(last >> PreparedCall::INDEX_SHIFT);
+    std::size_t index = PreparedCall::NOT_BOUND;
+    for (std::size_t n = 0; n < call.argument_count; ++n)
+        if (call.arguments[n].parameter.text == name.text) index = n;
+    const auto address = reinterpret_cast<std::uintptr_t>(&name);
+    if ((address & ~PreparedCall::NAME_BITS) == 0)
+        call.guard_argument.store(address | std::uint64_t{index} << PreparedCall::INDEX_SHIFT,
+                                  std::memory_order_relaxed);
+    return index;
+}
+
+// The value `name` holds once the call has bound its arguments: the argument's when one binds
+// it, else the present one. Null when only binding tells: an argument to evaluate, or one that
+// reads a parameter bound before it.
+const Value* value_once_bound(const PreparedCall& call, const NameRef& name, const Dict& env) {
+    using Source = PreparedCall::Argument::Source;
+    const std::size_t index = argument_binding(call, name);
+    if (index == PreparedCall::NOT_BOUND) return name.in(env);
+    const PreparedCall::Argument& argument = call.arguments[index];
+    if (argument.source == Source::literal) return &argument.literal;
+    if (argument.source != Source::name || argument.reads_bound_parameter) return nullptr;
+    return argument.name.in(env);
+}
+
+// Whether every argument, each a literal or a name, binds without fail: every name has a value.
+bool binds_without_fail(Dict& env, const PreparedCall& call) {
+    const Dict::Places places(env);
+    for (const NameRef* name : call.name_sources)
+        if (!places.live(name->hint) && !name->in(env)) return false;
+    return true;
+}
+
+// What a call of a body of one statement runs, decided before it binds its arguments: the body
+// itself; or, when that statement is a guard comparing a name with a small whole number, the
+// branch it takes once they are bound, or null (when `may_skip`) when it takes none and binding
+// would fail nowhere, so that the call has nothing to do. Lock held.
+[[gnu::noinline]] const NodeList* list_to_run(const PreparedCall& call, const NodeList& body,
+                                              Dict& env, bool may_skip) {
+    const Node& test = *body.front();
+    if (!call.guard_decidable || !is_guard(test)) return call.guard_credit.spent(), &body;
+    const Prepared* condition = test.prepared();
+    if (!condition) return &body;  // its first run prepares it
+    const FlatComparison& flat = static_cast<const PreparedCondition&>(*condition).flat_for(env);
+    const NameRef* name = flat.name_against_number();
+    const Value* value = name ? value_once_bound(call, *name, env) : nullptr;
+    if (!value || !value->is_small()) return call.guard_credit.spent(), &body;
+    if (flat.decide_for(value->as_small())) return call.guard_credit.moved(), test.body_list();
+    if (!may_skip || !binds_without_fail(env, call)) return &body;
+    call.guard_credit.spared();
+    return nullptr;
+}
+
 // Finds the definition and binds the call's arguments in written order, under one hold of the
-// lock; `callee` is the definition once it is found. The calls whose parameters were saved from
-// `tail_from` up end when this one does (none when it is the call's own base). Every way that
-// fails stays out of line.
+// lock; `list` is what the call runs once it is found, null when there is nothing to run and
+// nothing was bound (see list_to_run). The calls whose parameters were saved from `tail_from` up
+// end when this one does (none when it is the call's own base). Every way that fails stays out
+// of line.
 [[gnu::always_inline]] inline Outcome bind_arguments(const PreparedCall& call, Exec& exec,
-                                                     std::size_t tail_from, const Node*& callee) {
+                                                     std::size_t tail_from, bool may_skip,
+                                                     const NodeList*& list) {
     auto guard = exec.lock();
-    callee = definition_of(call, exec);
+    const Node* callee = definition_of(call, exec);
     if (!callee) return not_defined(call);
     if (exec.call_depth >= MAX_CALL_DEPTH) return nested_too_deeply();
     if (!declared_before(call, *callee)) [[unlikely]]
         if (Outcome checked = check_declared(call, *callee); !checked.is_ok()) return checked;
     Dict& env = *exec.env;
+    list = callee->body_list();
+    if (list->size() == 1 && call.guard_credit.worth_deciding()) {
+        list = list_to_run(call, *list, env, may_skip);
+        if (!list) return Outcome::ok();
+    }
     SavedParameters& saved = exec.saved_parameters;
     const std::size_t base = saved.size();
     const PreparedCall::Argument* const end = call.arguments.data() + call.argument_count;
@@ -370,24 +509,29 @@ const List& declared_parameters(const PreparedCall& call, const Node& def) {
         kept.pop_back();
 }
 
-// A call entered: its definition found, its arguments bound, its depth counted; null, with
-// `failed` saying why and nothing left bound, when entering fails.
+// A call entered: its definition found, its arguments bound, its depth counted, and the list it
+// runs. Null with `failed` saying why, and nothing left bound, when entering fails; null and ok,
+// with nothing bound or counted, when the call has nothing to do (when `may_skip`).
 struct EnteredCall {
-    const NodeList* body;
+    const NodeList* list;
     Outcome failed;
 };
 [[gnu::always_inline]] inline EnteredCall enter_call(const Node& node, Exec& exec,
-                                                     std::size_t tail_from) {
+                                                     std::size_t tail_from, bool may_skip) {
     const auto& call = prepared<PreparedCall>(node, [&] { return prepare_call(node); });
     const std::size_t base = exec.saved_parameters.size();
-    const Node* callee = nullptr;
-    if (Outcome bound = bind_arguments(call, exec, tail_from, callee); !bound.is_ok())
+    const NodeList* list = nullptr;
+    if (Outcome bound = bind_arguments(call, exec, tail_from, may_skip, list); !bound.is_ok())
         [[unlikely]] {
         end_call(exec, base);
         return {nullptr, bound};
     }
+    if (!list) {
+        end_call(exec, base);  // lets go of the definition kept for it, if any
+        return {nullptr, Outcome::ok()};
+    }
     ++exec.call_depth;
-    return {callee->body().get(), Outcome::ok()};
+    return {list, Outcome::ok()};
 }
 
 // Ends a call entered when the saved-parameter stack was `base` long.
@@ -448,9 +592,11 @@ Outcome exec_define(const Node& node, Exec& exec) {
 
 Outcome exec_call(const Node& node, Exec& exec) {
     const std::size_t base = exec.saved_parameters.size();
-    const EnteredCall call = enter_call(node, exec, base);
-    if (!call.body) return call.failed;
-    Outcome outcome = _run_nodes(*call.body, exec);
+    // Never skipped: running the list checks the stack, which a call with nothing to do still
+    // meets here.
+    const EnteredCall call = enter_call(node, exec, base, false);
+    if (!call.list) return call.failed;
+    Outcome outcome = _run_nodes(*call.list, exec);
     leave_call(exec, base);
     return outcome;
 }
@@ -477,12 +623,18 @@ Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec, Loop
                 const std::size_t base = exec.saved_parameters.size();
                 const std::size_t chain =
                     at + 1 == end && calls.count() > 0 ? exec.returns.back().chain : base;
-                const EnteredCall call = enter_call(node, exec, chain);
-                if (!call.body) [[unlikely]]
-                    return calls.leave_with(_as_err(**at, call.failed));
+                const EnteredCall call = enter_call(node, exec, chain, true);
+                if (!call.list) [[unlikely]] {
+                    if (!call.failed.is_ok()) return calls.leave_with(_as_err(**at, call.failed));
+                    // Its guard failed: the interrupt is read where its `if` would have read it.
+                    if (interrupt.load(std::memory_order_relaxed)) [[unlikely]]
+                        return calls.leave_with(Outcome::interrupt());
+                    ++at;
+                    continue;
+                }
                 calls.push({at + 1, end, base, chain});
-                at = call.body->data();
-                end = at + call.body->size();
+                at = call.list->data();
+                end = at + call.list->size();
                 continue;
             }
             if (node.kind() == StmtKind::IF && at + 1 == end) {

@@ -27,10 +27,8 @@ class FlatComparison {
     [[gnu::always_inline]] int decide(const Dict& env) const {
         if (against_number_) {
             const Value* left = left_.name.in(env);
-            if (left && left->is_small()) [[likely]] {
-                const std::int64_t a = left->as_small(), b = right_.number;
-                return (outcomes_ >> ((a > b) + (a >= b))) & 1;
-            }
+            if (left && left->is_small()) [[likely]]
+                return decide_for(left->as_small());
         }
         if (op_ == Op::none) return -1;
         std::int64_t a = 0, b = 0;
@@ -43,6 +41,15 @@ class FlatComparison {
         if (left->is_small() && !fraction_right_ && right_.read(env, b))
             return ordered(left->as_small(), b);
         return decide_fractions(*left, env);
+    }
+
+    // The name a comparison with a small whole number reads (`k` of `k > 0`); null for any
+    // other comparison.
+    const NameRef* name_against_number() const { return against_number_ ? &left_.name : nullptr; }
+    // That comparison's answer when the name holds the small whole number `a`.
+    [[gnu::always_inline]] int decide_for(std::int64_t a) const {
+        const std::int64_t b = right_.number;
+        return (outcomes_ >> ((a > b) + (a >= b))) & 1;
     }
 
   private:

@@ -221,6 +221,70 @@ TEST(RunFunctions, LoopsOfCallsRunEveryPass) {
     EXPECT_EQ(errors_of(r), "用户中断 (Ctrl+C)");
 }
 
+// A body that is one `if` without `else` comparing a name with a number is decided before the
+// call binds its arguments: every call runs as its body would, whatever the guard reads and
+// however it turns out. Each call runs more than once, so that its prepared form is used.
+TEST(RunFunctions, CallsOfAGuardedBodyRunAsTheBodyWould) {
+    const std::string f = "/def/(f)/v/n\n    if n > 0:\n        print(n)\n";
+    const std::vector<FlowCase> cases = {
+        // A guard that fails leaves everything as it was; one that holds runs its branch.
+        {"n = 7\n" + f + "for(3):\n    def f /n=0\n    def f /n=2\nprint(n)", "2 | 2 | 2 | 7", ""},
+        // The guard reads a parameter bound from one bound before it, or not bound at all.
+        {"a = 0\n/def/(f)/v/a/v/n\n    if n > 0:\n        print(n)\nfor(2):\n"
+         "    def f /a=5/n=a\nprint(a)",
+         "5 | 5 | 0", ""},
+        {"n = 0\n/def/(f)/v/n/v/k\n    if n > 0:\n        print(k)\nfor(2):\n    def f /k=1\n"
+         "    n = 1",
+         "1", ""},
+        // A guard that fails still leaves an argument that cannot be read to fail.
+        {"/def/(f)/v/n/v/k\n    if n > 0:\n        print(k)\nfor(2):\n    def f /n=0/k=1\n"
+         "def f /n=0/k=missing",
+         "",
+         "[第 8 行] Argument error. 参数错误（给多了或给少了）。 函数 'f' 参数 k 求值失败: 变量 "
+         "'missing' 未定义"},
+        // An `else` is no guard; nor is a comparison of two names, which still works.
+        {"/def/(f)/v/n\n    if n > 0:\n        print(\"yes\")\n    else:\n        print(\"no\")\n"
+         "for(2):\n    def f /n=0",
+         "no | no", ""},
+        {"k = 1\n/def/(f)/v/n/v/k\n    if n < k:\n        print(\"below\")\nfor(2):\n"
+         "    def f /n=0/k=0\n    def f /n=0",
+         "below | below", ""},
+        // Other comparisons, a fraction, a text.
+        {"/def/(f)/v/n\n    if n = 0:\n        print(\"zero\")\nfor(2):\n    def f /n=0\n"
+         "    def f /n=1",
+         "zero | zero", ""},
+        {"/def/(f)/v/n\n    if n > 2.5:\n        print(\"big\")\nfor(2):\n    def f /n=3\n"
+         "    def f /n=2",
+         "big | big", ""},
+        {f + "for(2):\n    def f /n=1\n    def f /n=\"x\"", "1",
+         "[第 3 行] 比较 n > 0 需要数字（当前 n='x', 右=0）"},
+        // Calls that end and begin their callers' bodies, their parameters put back.
+        {"moves = 0\n/def/(hanoi)/v/n/v/a/v/b/v/c\n    if n > 0:\n        m = n - 1\n"
+         "        def hanoi /n=m/a=a/b=c/c=b\n        moves = moves + 1\n        m = n - 1\n"
+         "        def hanoi /n=m/a=c/b=b/c=a\ndef hanoi /n=5/a=1/b=2/c=3\nprint(moves)\n"
+         "print(str m)\nprint(str n)",
+         "31 | 0", "[第 14 行] Entity missing. 实体缺失（找不到这东西）。 变量 'n' 未定义"},
+        // The bound on nesting holds for a call whose guard fails.
+        {"/def/(down)/v/k\n    if k > 0:\n        j = k - 1\n        def down /k=j\n"
+         "def down /k=999\nprint(\"ok\")\ndef down /k=1000",
+         "ok",
+         "Signal unknown. 未知信号（这是啥？）。 运行时错误: 函数调用嵌套太深（超过 1000 "
+         "层）。是不是"
+         "函数在不停地调用自己？请给它一个停下来的条件"},
+        // One call meets two definitions with guards on different names.
+        {"/def/(f)/v/a/v/b\n    if a > 0:\n        print(\"a\")\nfor(3):\n    def f /a=1/b=0\n"
+         "    /def/(f)/v/a/v/b\n        if b > 0:\n            print(\"b\")",
+         "a", ""},
+    };
+    for (const auto& c : cases)
+        expect_run("import vok-if\n" + c.program, c.output, c.errors);
+    // The flag of `import vok-if` as a parameter changes how the guard reads.
+    expect_run(
+        "import vok-if\n/def/(f)/v/_vokif/v/n\n    if n > 0:\n        print(\"big\")\n"
+        "for(2):\n    def f /_vokif=1/n=5\n    def f /_vokif=0/n=5",
+        "big", "[第 3 行] 无法求值: n > 0");
+}
+
 TEST(RunFunctions, RecursionWorksToHundredsOfLevelsAndStopsAtTheBound) {
     Dict host;
     host.set("_vokif", Value(true));

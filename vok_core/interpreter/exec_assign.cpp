@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "interpreter/counting_step.h"
 #include "interpreter/eval.h"
 #include "interpreter/exec.h"
 #include "interpreter/exec_rules.h"
@@ -39,7 +40,7 @@ struct Piece {
     Name name{""};  // variable; for a fault, the message
 };
 
-struct PreparedAssign : Prepared {
+struct PreparedAssign : PreparedWithStep {
     enum class Rule { joined, list, value, sum, copy, fault } rule = Rule::copy;
     Name target{""};
     bool appends = false;       // joined, starting with the target and not naming it again
@@ -160,9 +161,11 @@ bool prepare_sum(PreparedAssign& p, std::string_view v) {
     using Flat = PreparedAssign::Flat;
     if (!p.small_sum)
         p.flat = Flat::fraction;
-    else if (p.small[0].is_name && !p.small[1].is_name && !p.small_minus)
+    else if (p.small[0].is_name && !p.small[1].is_name && !p.small_minus) {
         p.flat = p.target_first ? Flat::count_self : Flat::count_other;
-    else
+        p.step = {&p.small[0].name, p.target_first ? &p.small[0].name : &p.target,
+                  p.small[1].number};
+    } else
         p.flat = Flat::small;
     return true;
 }

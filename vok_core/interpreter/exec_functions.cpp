@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interpreter/condition.h"
+#include "interpreter/counting_step.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/exec_rules.h"
 #include "interpreter/expr.h"
@@ -36,43 +37,31 @@ Dict& function_table(Dict& env) {
 }
 
 // Whether a call site decides its callee's guard before binding (see list_to_run): while that
-// has paid lately. A guard that fails spares the whole call; one that holds only moves its test
-// ahead of the binding, and costs a little. Past a run of those the site stops asking, and asks
-// again once every PROBE_CALLS calls. Shared by the threads that run the call: a lost update only
-// moves when it asks.
+// pays. A guard that fails spares the whole call; one that holds only moves its test ahead of
+// the binding, at a small cost. A site spends credit on every guard that holds and earns more on
+// every one that fails; one that has spent it all (its guards keep holding, as the call that
+// recurses does) stops asking for good. Shared by the threads that run the call: a lost update
+// only moves when the site stops.
 class GuardCredit {
   public:
-    bool worth_deciding() {
-        const std::uint32_t state = state_.load(std::memory_order_relaxed);
-        if (state & CREDIT) return true;
-        const std::uint32_t counted = state + COUNT_STEP;
-        state_.store(counted, std::memory_order_relaxed);
-        return (counted & COUNT) == 0;
-    }
+    bool worth_deciding() const { return credit_.load(std::memory_order_relaxed) != 0; }
     // The guard failed, and the call was spared.
     void spared() {
-        const std::uint32_t state = state_.load(std::memory_order_relaxed);
-        const std::uint32_t credit = std::min<std::uint32_t>((state & CREDIT) + SPARED, MOST);
-        state_.store((state & ~CREDIT) | credit, std::memory_order_relaxed);
+        const std::uint32_t credit = credit_.load(std::memory_order_relaxed);
+        credit_.store(std::min(credit + SPARED, MOST), std::memory_order_relaxed);
     }
     // The guard held: its test moved ahead of the binding.
     void moved() {
-        const std::uint32_t state = state_.load(std::memory_order_relaxed);
-        state_.store(state - ((state & CREDIT) != 0), std::memory_order_relaxed);
+        const std::uint32_t credit = credit_.load(std::memory_order_relaxed);
+        credit_.store(credit > 0 ? credit - 1 : 0, std::memory_order_relaxed);
     }
-    // Nothing was decided.
-    void spent() {
-        state_.store(state_.load(std::memory_order_relaxed) & ~CREDIT, std::memory_order_relaxed);
-    }
+    // The callee has no guard the site can decide.
+    void spent() { credit_.store(0, std::memory_order_relaxed); }
 
   private:
-    static constexpr std::uint32_t CREDIT = 0xffff;        // the low half
-    static constexpr std::uint32_t COUNT_STEP = 1u << 16;  // the high half counts calls asked
-    static constexpr std::uint32_t PROBE_CALLS = 64;
-    static constexpr std::uint32_t COUNT = (PROBE_CALLS - 1) * COUNT_STEP;
     static constexpr std::uint32_t SPARED = 4;  // a spared call is worth many moved tests
     static constexpr std::uint32_t MOST = 64;
-    std::atomic<std::uint32_t> state_{16};
+    std::atomic<std::uint32_t> credit_{MOST};
 };
 
 // A call's name and arguments, each argument an expression prepared once.
@@ -101,6 +90,9 @@ struct PreparedCall : Prepared {
     Dict::Hint params_hint;  // where a definition keeps its parameter list
     std::vector<Argument> arguments;
     std::size_t argument_count = 0;
+    // The layout of the fields of the definition last found to declare every argument, so
+    // that calling it again skips the check.
+    mutable std::atomic<std::uint64_t> checked_layout{0};
     // Every argument a name or a literal (evaluating one reads what the bindings before it left)
     // and no parameter `import vok-if`'s flag: a guard of the definition called can be decided
     // before binding (see list_to_run).
@@ -113,9 +105,6 @@ struct PreparedCall : Prepared {
     static constexpr std::size_t NOT_BOUND = 0xffff;
     mutable std::atomic<std::uint64_t> guard_argument{0};
     mutable GuardCredit guard_credit;
-    // The layout of the fields of the definition last found to declare every argument, so
-    // that calling it again skips the check.
-    mutable std::atomic<std::uint64_t> checked_layout{0};
 };
 
 [[gnu::noinline]] std::unique_ptr<const Prepared> prepare_call(const Node& call) {
@@ -466,7 +455,7 @@ bool binds_without_fail(Dict& env, const PreparedCall& call) {
         if (Outcome checked = check_declared(call, *callee); !checked.is_ok()) return checked;
     Dict& env = *exec.env;
     list = callee->body_list();
-    if (list->size() == 1 && call.guard_credit.worth_deciding()) {
+    if (list->size() == 1 && call.guard_credit.worth_deciding()) [[unlikely]] {
         list = list_to_run(call, *list, env, may_skip);
         if (!list) return Outcome::ok();
     }
@@ -648,6 +637,15 @@ Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec, Loop
                 at = branch.list->data();
                 end = at + branch.list->size();
                 continue;
+            }
+            // A counting step of a run without a lock calls nothing.
+            if (node.kind() == StmtKind::ASSIGN && exec.unlocked()) {
+                const Prepared* ready = node.prepared();
+                if (ready &&
+                    count_in_line(static_cast<const PreparedWithStep*>(ready)->step, *exec.env)) {
+                    ++at;
+                    continue;
+                }
             }
             const Outcome outcome = node.kind() == StmtKind::MOVE
                                         ? _run_move(node, at + 1 < end ? at + 1 : nullptr, exec)

@@ -113,7 +113,8 @@ TEST(RunAssign, CountingStepsAtTheirEdges) {
     const struct {
         std::string name, program, output, errors;
     } cases[] = {
-        {"into itself, past 64 bits", "a = 9223372036854775807\nfor(2):\n    a = a + 1\nprint(a)",
+        // The first pass prepares the step; the second one overflows.
+        {"into itself, past 64 bits", "a = 9223372036854775806\nfor(3):\n    a = a + 1\nprint(a)",
          "9223372036854775809", ""},
         {"the one number with no negation subtracted",
          "a = -1\nfor(2):\n    b = a - -9223372036854775808\n    a = a + 1\nprint(b)",
@@ -134,14 +135,32 @@ TEST(RunAssign, CountingStepsAtTheirEdges) {
         {"a name that goes", "/def/(f)/v/k#j = k + 1\nfor(2):\n    def f /k=1\nprint(j)\nj = k + 1",
          "2", "[第 6 行] 变量 'k' 未定义"},
     };
+    // The same steps in the walk that runs calls: each loop's pass begins with a call, to a
+    // definition put first. Every failing case fails after one loop, so two lines further down.
+    const auto after_a_call = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find(":\n    ", at)) != std::string::npos; at += 6)
+            text.insert(at + 6, "def nothing\n    ");
+        return "/def/(nothing)#w9 = 0\n" + text;
+    };
+    const auto two_lines_down = [](std::string errors) {
+        const std::string mark = "[第 ";
+        if (errors.rfind(mark, 0) != 0) return errors;
+        const std::size_t end = errors.find(' ', mark.size());
+        const int line = std::stoi(errors.substr(mark.size(), end - mark.size()));
+        return mark + std::to_string(line + 2) + errors.substr(end);
+    };
     for (const auto& c : cases) {
         for (const bool locked : {false, true}) {
-            SCOPED_TRACE(c.name + (locked ? ", with a lock" : ""));
-            RunControl control;
-            if (locked) control.lock = std::make_shared<RunMutex>();
-            const RunResults r = run_vok("/being/\n" + c.program, nullptr, control);
-            EXPECT_EQ(shown(r.output), c.output);
-            EXPECT_EQ(errors_of(r), c.errors);
+            for (const bool in_calls : {false, true}) {
+                SCOPED_TRACE(c.name + (locked ? ", with a lock" : "") +
+                             (in_calls ? ", after a call" : ""));
+                RunControl control;
+                if (locked) control.lock = std::make_shared<RunMutex>();
+                const std::string program = in_calls ? after_a_call(c.program) : c.program;
+                const RunResults r = run_vok("/being/\n" + program, nullptr, control);
+                EXPECT_EQ(shown(r.output), c.output);
+                EXPECT_EQ(errors_of(r), in_calls ? two_lines_down(c.errors) : c.errors);
+            }
         }
     }
 }

@@ -6,15 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
 
 #include "app/vok_editor.h"
 #include "editor/editor_column.h"
+#include "project/recovery.h"
 #include "run/run_controller.h"
 #include "run/workers.h"
 #include "stage/glide_sequence.h"
@@ -281,6 +284,11 @@ class BudgetReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // The windows it opens keep unsaved text in the workbench's folders: Qt's test folders, so
+    // that a user's own unsaved work is neither offered to them (a question no one answers
+    // here) nor overwritten, emptied first of what an earlier run left.
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(vok::project::Recovery::default_folder()).removeRecursively();
     benchmark::Initialize(&argc, argv);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

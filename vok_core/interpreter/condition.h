@@ -30,6 +30,9 @@ struct PreparedCondition : Prepared {
     bool vokif_decides = false;
 };
 
+// An `if`'s prepared condition, made on first use.
+const PreparedCondition& if_condition(const Node& node);
+
 // The parts of `if_branch` kept out of line: the first run, which prepares the condition; the
 // expression's own decision when the flat one has none (lock held); and the evaluation.
 Branch if_branch_first(const Node& node, Exec& exec);

@@ -169,12 +169,14 @@ class CalledDefinitions {
 // Where a call that a list walk runs in line goes back to when its body ends: the statement
 // after the call and the end of its list, and where the call's saved parameters start. The calls
 // of its tail chain (itself, and the calls it ended the body of, see `_walk_with_calls`) saved
-// theirs from `chain` up.
+// theirs from `chain` up. A call in tail position pushes no point of its own: it ends when the
+// call whose body it ends does, which takes the depth back to the one it began at, `depth`.
 struct ReturnPoint {
     const NodePtr* next;
     const NodePtr* end;
     std::size_t base;
     std::size_t chain;
+    int depth;
 };
 
 // One run's (or one handler's) shared state.

@@ -133,6 +133,10 @@ PreparedCondition::PreparedCondition(std::string text) : expr(std::move(text)) {
     vokif_decides = expr.vokif_matters() && (plain.decides() || with_vokif.decides());
 }
 
+const PreparedCondition& if_condition(const Node& node) {
+    return prepared_condition(node, "condition");
+}
+
 [[gnu::noinline]] Branch if_branch_first(const Node& node, Exec& exec) {
     const PreparedCondition& c = prepared_condition(node, "condition");
     int branch = -1;

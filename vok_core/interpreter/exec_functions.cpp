@@ -376,12 +376,6 @@ const List& declared_parameters(const PreparedCall& call, const Node& def) {
     return definition.get();
 }
 
-// Whether a body's one statement is an `if` without `else`, as the guard of a recursive
-// function is (`if n > 0:`).
-bool is_guard(const Node& only) {
-    return only.kind() == StmtKind::IF && only.else_body_list()->empty();
-}
-
 // Which argument binds `name`, or NOT_BOUND; remembered for the name the call asked about last
 // (a guard's name stays where its prepared condition keeps it).
 std::size_t argument_binding(const PreparedCall& call, const NameRef& name) {
@@ -419,21 +413,46 @@ bool binds_without_fail(Dict& env, const PreparedCall& call) {
     return true;
 }
 
-// What a call of a body of one statement runs, decided before it binds its arguments: the body
-// itself; or, when that statement is a guard comparing a name with a small whole number, the
-// branch it takes once they are bound, or null (when `may_skip`) when it takes none and binding
-// would fail nowhere, so that the call has nothing to do. Lock held.
-[[gnu::noinline]] const NodeList* list_to_run(const PreparedCall& call, const NodeList& body,
-                                              Dict& env, bool may_skip) {
-    const Node& test = *body.front();
-    if (!call.guard_decidable || !is_guard(test)) return call.guard_credit.spent(), &body;
-    const Prepared* condition = test.prepared();
-    if (!condition) return &body;  // its first run prepares it
-    const FlatComparison& flat = static_cast<const PreparedCondition&>(*condition).flat_for(env);
+// What a call reads of the definition it found, made at the definition's first call: the
+// guard of a body that is one `if` without `else` (`if n > 0:`, as a recursive function's is),
+// which the call may decide before binding. A definition's lists are fixed once it is parsed.
+struct PreparedDefinition : Prepared {
+    const PreparedCondition* guard = nullptr;  // null for any other body
+    const NodeList* guarded = nullptr;         // the guard's branch
+};
+
+[[gnu::noinline]] std::unique_ptr<const Prepared> prepare_definition(const Node& definition) {
+    auto p = std::make_unique<PreparedDefinition>();
+    const NodeList& body = *definition.body_list();
+    if (body.size() == 1 && body.front()->kind() == StmtKind::IF &&
+        body.front()->else_body_list()->empty()) {
+        p->guard = &if_condition(*body.front());
+        p->guarded = body.front()->body_list();
+    }
+    return p;
+}
+
+// The prepared form of a definition a call found; null for a statement of another kind that a
+// library put in the function table.
+[[gnu::always_inline]] inline const PreparedDefinition* prepared_definition(const Node& callee) {
+    if (callee.kind() != StmtKind::FUNC_DEF) [[unlikely]]
+        return nullptr;
+    return &prepared<PreparedDefinition>(callee, [&] { return prepare_definition(callee); });
+}
+
+// What a call of a definition with a guard runs, decided before it binds its arguments: the
+// body itself; or, when the guard compares a name with a small whole number, the branch it takes
+// once they are bound, or null (when `may_skip`) when it takes none and binding would fail
+// nowhere, so that the call has nothing to do. Lock held.
+[[gnu::noinline]] const NodeList* list_to_run(const PreparedCall& call,
+                                              const PreparedDefinition& definition,
+                                              const NodeList& body, Dict& env, bool may_skip) {
+    if (!call.guard_decidable) return call.guard_credit.spent(), &body;
+    const FlatComparison& flat = definition.guard->flat_for(env);
     const NameRef* name = flat.name_against_number();
     const Value* value = name ? value_once_bound(call, *name, env) : nullptr;
     if (!value || !value->is_small()) return call.guard_credit.spent(), &body;
-    if (flat.decide_for(value->as_small())) return call.guard_credit.moved(), test.body_list();
+    if (flat.decide_for(value->as_small())) return call.guard_credit.moved(), definition.guarded;
     if (!may_skip || !binds_without_fail(env, call)) return &body;
     call.guard_credit.spared();
     return nullptr;
@@ -455,9 +474,14 @@ bool binds_without_fail(Dict& env, const PreparedCall& call) {
         if (Outcome checked = check_declared(call, *callee); !checked.is_ok()) return checked;
     Dict& env = *exec.env;
     list = callee->body_list();
-    if (list->size() == 1 && call.guard_credit.worth_deciding()) [[unlikely]] {
-        list = list_to_run(call, *list, env, may_skip);
-        if (!list) return Outcome::ok();
+    if (call.guard_credit.worth_deciding()) [[unlikely]] {
+        const PreparedDefinition* definition = prepared_definition(*callee);
+        if (definition && definition->guard) {
+            list = list_to_run(call, *definition, *list, env, may_skip);
+            if (!list) return Outcome::ok();
+        } else {
+            call.guard_credit.spent();
+        }
     }
     SavedParameters& saved = exec.saved_parameters;
     const std::size_t base = saved.size();
@@ -489,13 +513,20 @@ bool binds_without_fail(Dict& env, const PreparedCall& call) {
     return Outcome::ok();
 }
 
-// Puts back what a call at the present depth bound since `base`, and lets go of the
-// definition kept for it.
+// Lets go of the definitions kept for the calls from the present depth up.
+[[gnu::noinline]] void let_go_of_kept(Exec& exec) {
+    auto& kept = exec.kept_definitions;
+    while (!kept.empty() && kept.back().first >= exec.call_depth)
+        kept.pop_back();
+}
+
+// Puts back what the calls from the present depth up bound since `base`, and lets go of the
+// definitions kept for them.
 [[gnu::always_inline]] inline void end_call(Exec& exec, std::size_t base) {
     if (exec.saved_parameters.size() > base) restore_parameters(exec, base);
-    auto& kept = exec.kept_definitions;
-    if (!kept.empty() && kept.back().first == exec.call_depth) [[unlikely]]
-        kept.pop_back();
+    const auto& kept = exec.kept_definitions;
+    if (!kept.empty() && kept.back().first >= exec.call_depth) [[unlikely]]
+        let_go_of_kept(exec);
 }
 
 // A call entered: its definition found, its arguments bound, its depth counted, and the list it
@@ -529,6 +560,14 @@ struct EnteredCall {
     end_call(exec, base);
 }
 
+// Ends a call that began at `depth`, when the saved-parameter stack was `base` long, and the
+// calls in tail position it ended with: what they bound is put back innermost first, as ending
+// them one by one would.
+[[gnu::always_inline]] inline void leave_tail_chain(Exec& exec, std::size_t base, int depth) {
+    exec.call_depth = depth;
+    end_call(exec, base);
+}
+
 // The calls a walk began and has not ended, innermost last on the run's stack of return
 // points. Whatever way the walk leaves, an exception too, they end, their parameters put back.
 class CallsUnderWay {
@@ -546,12 +585,12 @@ class CallsUnderWay {
         exec_.returns.push_back(point);
         ++count_;
     }
-    // The innermost call's return point, that call ended.
+    // The innermost call's return point, that call and the calls in tail position in it ended.
     ReturnPoint pop() {
         const ReturnPoint back = exec_.returns.back();
         exec_.returns.pop_back();
         --count_;
-        leave_call(exec_, back.base);
+        leave_tail_chain(exec_, back.base, back.depth);
         return back;
     }
     // Leaves with `outcome`, every call ended first.
@@ -599,7 +638,8 @@ Outcome exec_call(const Node& node, Exec& exec) {
 // that ends its list, so the list it walks ends the innermost call under way. A call at the end
 // of that list ends, when it ends, every call of the innermost one's tail chain too, with nothing
 // run between: a parameter they saved need not be saved again, since binding it over their value
-// leaves every entry as putting it back would.
+// leaves every entry as putting it back would; nor need it have a return point, since going
+// back to the end of that list would only end the innermost call.
 Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec, LoopPasses* more) {
     const std::atomic<bool>& interrupt = exec.interrupt_flag;
     CallsUnderWay calls(exec);
@@ -610,8 +650,8 @@ Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec, Loop
             Node& node = **at;
             if (node.kind() == StmtKind::FUNC_CALL) {
                 const std::size_t base = exec.saved_parameters.size();
-                const std::size_t chain =
-                    at + 1 == end && calls.count() > 0 ? exec.returns.back().chain : base;
+                const bool in_tail = at + 1 == end && calls.count() > 0;
+                const std::size_t chain = in_tail ? exec.returns.back().chain : base;
                 const EnteredCall call = enter_call(node, exec, chain, true);
                 if (!call.list) [[unlikely]] {
                     if (!call.failed.is_ok()) return calls.leave_with(_as_err(**at, call.failed));
@@ -621,7 +661,8 @@ Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec, Loop
                     ++at;
                     continue;
                 }
-                calls.push({at + 1, end, base, chain});
+                // A call in tail position ends with the innermost one.
+                if (!in_tail) calls.push({at + 1, end, base, chain, exec.call_depth - 1});
                 at = call.list->data();
                 end = at + call.list->size();
                 continue;

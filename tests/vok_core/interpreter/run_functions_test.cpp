@@ -301,6 +301,22 @@ TEST(RunFunctions, RecursionWorksToHundredsOfLevelsAndStopsAtTheBound) {
               "层）。是不是函数在不停地调用自己？请给它一个停下来的条件");
 }
 
+// Calls that each end their caller's body, through more distinct functions than a run holds
+// without keeping them beside the calls: the chain ends as one, at the depth it began at, so
+// running it again and again never nears the bound.
+TEST(RunFunctions, ChainsOfCallsInTailPositionEndAtTheDepthTheyBeganAt) {
+    const int functions = 600;
+    std::string program = "/being/\nimport vok-if\n";
+    for (int n = 0; n + 1 < functions; ++n)
+        program += "/def/(f" + std::to_string(n) + ")/v/k\n    if k > 0:\n        def f" +
+                   std::to_string(n + 1) + " /k=k\n";
+    program += "/def/(f" + std::to_string(functions - 1) + ")/v/k#print(str k)\n";
+    program += "k = \"外\"\nfor(3):\n    def f0 /k=1\nprint(k)";
+    const RunResults r = run_vok(program);
+    EXPECT_EQ(errors_of(r), "");
+    EXPECT_EQ(shown(r.output), "1 | 1 | 1 | 外");
+}
+
 TEST(RunFunctions, FunctionsOutliveTheRunForHandlers) {
     RunResults r = run_vok("/being/\n/def/(greet)#print(\"hello\")");
     Output out;
@@ -334,6 +350,25 @@ TEST(RunFunctions, ACallChecksItsDefinitionAgainOnceTheParametersChange) {
               "'who'（可用参数: ['whom']）");
     definition->set("params", Value::new_list({Value("who")}));
     EXPECT_EQ(call_once(), "1");
+}
+
+// A library may put any statement in the function table: calling it runs that statement's own
+// list, also when the statement is a prepared `if` whose list is one guard.
+TEST(RunFunctions, AStatementOfAnotherKindInTheFunctionTableRunsItsList) {
+    RunResults r = run_vok("/being/\nimport vok-if\nk = 1");
+    Output out;
+    HandlerLists lists;
+    lists.output = &out;
+    lists.buttons = r.buttons;
+    const NodeList statements =
+        *parse("/being/\nif k > 0:\n    if k > 0:\n        print(\"in\")").statements;
+    ASSERT_TRUE(run_handler(statements, r.env, lists).ok());  // prepares both conditions
+    Value table = Value::new_dict();
+    table.dict().set("g", Value(statements.back()));
+    r.env->set("__funcs__", table);
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_TRUE(run_handler(*parse("/being/\ndef g").statements, r.env, lists).ok());
+    EXPECT_EQ(shown(out), "in | in | in | in");
 }
 
 TEST(RunWait, PausesSleepThroughTheHostsSleeperWithinTheBound) {

@@ -42,13 +42,12 @@ struct Piece {
 
 struct PreparedAssign : PreparedWithStep {
     enum class Rule { joined, list, value, sum, copy, fault } rule = Rule::copy;
-    Name target{""};
     bool appends = false;       // joined, starting with the target and not naming it again
     std::vector<Piece> pieces;  // joined parts, list items, or the two operands
     bool minus = false;
-    // A sum whose operands are names or small whole numbers: the counting step, read flat.
+    // A sum whose operands (`small`) are names or small whole numbers: the counting step, read
+    // flat.
     bool small_sum = false;
-    SmallOperand small[2];
     // The small sum as an addition, a subtracted number written negated; false when it still
     // subtracts (a name, or the one number that has no negation).
     bool small_minus = false;
@@ -163,7 +162,7 @@ bool prepare_sum(PreparedAssign& p, std::string_view v) {
         p.flat = Flat::fraction;
     else if (p.small[0].is_name && !p.small[1].is_name && !p.small_minus) {
         p.flat = p.target_first ? Flat::count_self : Flat::count_other;
-        p.step = {&p.small[0].name, p.target_first ? &p.small[0].name : &p.target,
+        p.step = {p.target_first ? CountingStep::Into::self : CountingStep::Into::other,
                   p.small[1].number};
     } else
         p.flat = Flat::small;

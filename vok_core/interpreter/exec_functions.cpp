@@ -417,13 +417,15 @@ bool binds_without_fail(Dict& env, const PreparedCall& call) {
 // guard of a body that is one `if` without `else` (`if n > 0:`, as a recursive function's is),
 // which the call may decide before binding. A definition's lists are fixed once it is parsed.
 struct PreparedDefinition : Prepared {
+    const NodeList* body = nullptr;
     const PreparedCondition* guard = nullptr;  // null for any other body
     const NodeList* guarded = nullptr;         // the guard's branch
 };
 
 [[gnu::noinline]] std::unique_ptr<const Prepared> prepare_definition(const Node& definition) {
     auto p = std::make_unique<PreparedDefinition>();
-    const NodeList& body = *definition.body_list();
+    p->body = definition.body_list();
+    const NodeList& body = *p->body;
     if (body.size() == 1 && body.front()->kind() == StmtKind::IF &&
         body.front()->else_body_list()->empty()) {
         p->guard = &if_condition(*body.front());
@@ -445,15 +447,16 @@ struct PreparedDefinition : Prepared {
 // once they are bound, or null (when `may_skip`) when it takes none and binding would fail
 // nowhere, so that the call has nothing to do. Lock held.
 [[gnu::noinline]] const NodeList* list_to_run(const PreparedCall& call,
-                                              const PreparedDefinition& definition,
-                                              const NodeList& body, Dict& env, bool may_skip) {
-    if (!call.guard_decidable) return call.guard_credit.spent(), &body;
+                                              const PreparedDefinition& definition, Dict& env,
+                                              bool may_skip) {
+    const NodeList* const body = definition.body;
+    if (!call.guard_decidable) return call.guard_credit.spent(), body;
     const FlatComparison& flat = definition.guard->flat_for(env);
     const NameRef* name = flat.name_against_number();
     const Value* value = name ? value_once_bound(call, *name, env) : nullptr;
-    if (!value || !value->is_small()) return call.guard_credit.spent(), &body;
+    if (!value || !value->is_small()) return call.guard_credit.spent(), body;
     if (flat.decide_for(value->as_small())) return call.guard_credit.moved(), definition.guarded;
-    if (!may_skip || !binds_without_fail(env, call)) return &body;
+    if (!may_skip || !binds_without_fail(env, call)) return body;
     call.guard_credit.spared();
     return nullptr;
 }
@@ -473,15 +476,17 @@ struct PreparedDefinition : Prepared {
     if (!declared_before(call, *callee)) [[unlikely]]
         if (Outcome checked = check_declared(call, *callee); !checked.is_ok()) return checked;
     Dict& env = *exec.env;
-    list = callee->body_list();
     if (call.guard_credit.worth_deciding()) [[unlikely]] {
         const PreparedDefinition* definition = prepared_definition(*callee);
         if (definition && definition->guard) {
-            list = list_to_run(call, *definition, *list, env, may_skip);
+            list = list_to_run(call, *definition, env, may_skip);
             if (!list) return Outcome::ok();
         } else {
             call.guard_credit.spent();
+            list = callee->body_list();
         }
+    } else {
+        list = callee->body_list();
     }
     SavedParameters& saved = exec.saved_parameters;
     const std::size_t base = saved.size();
@@ -683,7 +688,7 @@ Outcome _walk_with_calls(const NodePtr* at, const NodePtr* end, Exec& exec, Loop
             if (node.kind() == StmtKind::ASSIGN && exec.unlocked()) {
                 const Prepared* ready = node.prepared();
                 if (ready &&
-                    count_in_line(static_cast<const PreparedWithStep*>(ready)->step, *exec.env)) {
+                    count_in_line(*static_cast<const PreparedWithStep*>(ready), *exec.env)) {
                     ++at;
                     continue;
                 }

@@ -52,6 +52,10 @@ TEST(StartUp, APlainProgramLoadsNeitherIcuNorPython) {
     if (VOK_STATIC_CXX_RUNTIME) {
         EXPECT_FALSE(plain.opened("libstdc++")) << plain.libraries;
     }
+    if (VOK_STATIC_NATIVE_LIBS) {
+        EXPECT_FALSE(plain.opened("libpcre2-8")) << plain.libraries;
+        EXPECT_FALSE(plain.opened("libgmp")) << plain.libraries;
+    }
 }
 
 TEST(StartUp, IcuComesWithTheFirstTextThatNeedsIt) {

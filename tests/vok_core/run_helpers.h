@@ -19,6 +19,14 @@ inline std::string shown(const Output& output) {
     return out;
 }
 
+// The lists a handler runs with: its output and the run's buttons.
+inline HandlerLists lists_for(Output& out, const ListPtr& buttons) {
+    HandlerLists lists;
+    lists.output = &out;
+    lists.buttons = buttons;
+    return lists;
+}
+
 // The diagnostics as a host shows them, run together.
 inline std::string errors_of(const RunResults& r) {
     std::string out;

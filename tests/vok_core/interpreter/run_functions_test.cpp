@@ -11,6 +11,7 @@ namespace {
 
 using testing_helpers::errors_of;
 using testing_helpers::expect_run;
+using testing_helpers::lists_for;
 using testing_helpers::shown;
 
 struct FlowCase {
@@ -320,10 +321,8 @@ TEST(RunFunctions, ChainsOfCallsInTailPositionEndAtTheDepthTheyBeganAt) {
 TEST(RunFunctions, FunctionsOutliveTheRunForHandlers) {
     RunResults r = run_vok("/being/\n/def/(greet)#print(\"hello\")");
     Output out;
-    HandlerLists lists;
-    lists.output = &out;
-    lists.buttons = r.buttons;
-    HandlerResult h = run_handler(*parse("/being/\ndef greet").statements, r.env, lists);
+    HandlerResult h =
+        run_handler(*parse("/being/\ndef greet").statements, r.env, lists_for(out, r.buttons));
     EXPECT_TRUE(h.ok());
     EXPECT_EQ(shown(out), "hello");
 }
@@ -336,10 +335,7 @@ TEST(RunFunctions, ACallChecksItsDefinitionAgainOnceTheParametersChange) {
     const NodeList call = *parse("/being/\ndef greet /who=1").statements;
     const auto call_once = [&] {
         Output out;
-        HandlerLists lists;
-        lists.output = &out;
-        lists.buttons = r.buttons;
-        const HandlerResult h = run_handler(call, r.env, lists);
+        const HandlerResult h = run_handler(call, r.env, lists_for(out, r.buttons));
         return shown(out) + (h.diagnostic ? " ! " + display_form(*h.diagnostic) : "");
     };
     const NodePtr& definition = r.env->get("__funcs__").dict().find("greet")->node();
@@ -357,9 +353,7 @@ TEST(RunFunctions, ACallChecksItsDefinitionAgainOnceTheParametersChange) {
 TEST(RunFunctions, AStatementOfAnotherKindInTheFunctionTableRunsItsList) {
     RunResults r = run_vok("/being/\nimport vok-if\nk = 1");
     Output out;
-    HandlerLists lists;
-    lists.output = &out;
-    lists.buttons = r.buttons;
+    const HandlerLists lists = lists_for(out, r.buttons);
     const NodeList statements =
         *parse("/being/\nif k > 0:\n    if k > 0:\n        print(\"in\")").statements;
     ASSERT_TRUE(run_handler(statements, r.env, lists).ok());  // prepares both conditions

@@ -7,20 +7,16 @@
 #include <stdexcept>
 #include <thread>
 
+#include "run_helpers.h"
 #include "vok/vok.h"
 
 namespace vok {
 namespace {
 
+using testing_helpers::lists_for;
+
 std::string program(const std::string& body) {
     return "/being/\n" + body;
-}
-
-HandlerLists lists_for(Output& out, const ListPtr& buttons) {
-    HandlerLists lists;
-    lists.output = &out;
-    lists.buttons = buttons;
-    return lists;
 }
 
 // Output entries as "text" or "text@color", joined by " | ".

@@ -16,6 +16,7 @@ namespace {
 
 using testing_helpers::errors_of;
 using testing_helpers::expect_run;
+using testing_helpers::lists_for;
 using testing_helpers::run_on_small_stack;
 using testing_helpers::shown;
 
@@ -132,9 +133,7 @@ TEST(Walk, NestingDeeperThanTheStackEndsWithTheMessage) {
         ASSERT_TRUE(parsed.errors.empty());
         const RunResults start = run_vok("/being/\nimport vok-if\nb = 0");
         Output out;
-        HandlerLists lists;
-        lists.output = &out;
-        lists.buttons = start.buttons;
+        const HandlerLists lists = lists_for(out, start.buttons);
         HandlerResult h;
         run_on_small_stack(std::size_t{1} << 20,
                            [&] { h = run_handler(*parsed.statements, start.env, lists); });
